@@ -1,0 +1,24 @@
+// DOS wildcard masks ("*.*", "README?", "*.TXT") matched against 8.3 names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fileopen {
+
+// A mask brought into its fixed form: an 8-character name field and a 3-character
+// extension field, "?" matching any character including the blank padding.
+struct DosMask {
+    std::string name;       // 8 characters
+    std::string extension;  // 3 characters
+};
+
+DosMask parseMask(std::string_view mask);
+// dosName is NAME or NAME.EXT as a short name holds it.
+bool matchesMask(const DosMask& mask, std::string_view dosName);
+
+// The name and extension fields of a DOS name, each padded with blanks (8 and 3).
+std::string nameField(std::string_view dosName);
+std::string extensionField(std::string_view dosName);
+
+}  // namespace fileopen

@@ -1,0 +1,61 @@
+// The in-memory 80x25 colour text screen: code page 437 bytes with colour pairs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fileopen {
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+
+struct Cell {
+    std::uint8_t character = ' ';  // code page 437
+    std::uint8_t text = 7;         // text colour 0..15
+    std::uint8_t background = 0;   // background colour 0..7
+    bool operator==(const Cell&) const = default;
+};
+
+// The screen model. Rows and columns are 1-based. Operations that get an argument
+// outside its range report error 5 to the error trap and change nothing.
+class TextScreen {
+public:
+    TextScreen();
+
+    void setColour(int text, int background);
+    void locate(int row, int column);
+    // Characters into consecutive cells in the current colours; past column 80 the
+    // text goes on in the next row, past row 25 the screen scrolls up one row.
+    void printText(std::string_view text);
+    // printText, then the cursor moves to column 1 of the next row (scrolling on row 25).
+    void printLine(std::string_view text);
+    // Every cell blank in the current colours; cursor at row 1, column 1.
+    void clearScreen();
+    // Output of a command the interpreter runs: from the cursor, replacing only the
+    // characters of the cells it reaches, never their colours. CR, LF, BS, TAB, wrap
+    // and scroll act as on a text screen; the cursor stays where the output ended.
+    void writeCommandOutput(std::string_view text);
+
+    const Cell& cell(int row, int column) const;
+    // The 80 characters of a row, as code page 437 bytes.
+    std::string rowText(int row) const;
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    int textColour() const { return text_; }
+    int backgroundColour() const { return background_; }
+
+private:
+    void put(std::uint8_t character, bool keepColours);
+    void newLine();
+    void scrollUp();
+
+    std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    int text_ = 7;
+    int background_ = 0;
+};
+
+}  // namespace fileopen

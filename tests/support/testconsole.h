@@ -1,0 +1,44 @@
+// A console for tests: the real screen model, keys from a script, beeps counted.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace fileopen::test {
+
+// Thrown when the code under test polls for a key after the script has run out,
+// so that a test fails at once instead of hanging.
+class KeyScriptExhausted : public std::runtime_error {
+public:
+    KeyScriptExhausted() : std::runtime_error("the key script has run out but the code keeps polling") {}
+};
+
+class TestConsole : public Console {
+public:
+    explicit TestConsole(std::vector<std::string> keys = {}) : keys_(std::move(keys)) {}
+
+    void addKeys(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    int beeps() const { return beeps_; }
+    std::size_t keysLeft() const { return keys_.size() - next_; }
+
+protected:
+    void show(const TextScreen&) override {}
+    std::string nextKey() override {
+        if (next_ >= keys_.size()) {
+            throw KeyScriptExhausted();
+        }
+        return keys_[next_++];
+    }
+    void ring() override { ++beeps_; }
+
+private:
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    int beeps_ = 0;
+};
+
+}  // namespace fileopen::test
