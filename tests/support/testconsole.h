@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     explicit TestConsole(std::vector<std::string> keys = {}) : keys_(std::move(keys)) {}
 
     void addKeys(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    // Runs the action just before the key with this index (counted from 0 over all
+    // keys ever added) is handed out: a change on disk between two keys.
+    void beforeKey(std::size_t index, std::function<void()> action) { actions_[index] = std::move(action); }
     int beeps() const { return beeps_; }
     std::size_t keysLeft() const { return keys_.size() - next_; }
 
@@ -31,12 +36,16 @@ protected:
         if (next_ >= keys_.size()) {
             throw KeyScriptExhausted();
         }
+        if (const auto action = actions_.find(next_); action != actions_.end()) {
+            action->second();
+        }
         return keys_[next_++];
     }
     void ring() override { ++beeps_; }
 
 private:
     std::vector<std::string> keys_;
+    std::map<std::size_t, std::function<void()>> actions_;
     std::size_t next_ = 0;
     int beeps_ = 0;
 };

@@ -1,0 +1,136 @@
+// The dialog's state record and the steps its pieces share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dosmachine.h"
+
+namespace fileopen {
+
+// The dispatcher's next action.
+enum class DialogState : int {
+    Cancel = 1,
+    ApplyMask = 2,
+    Accept = 3,
+    NameField = 4,
+    FileList = 5,
+    DirList = 6,
+    OkButton = 7,
+    CancelButton = 8,
+    DirChanged = 9,
+};
+
+struct DialogColours {
+    int background = 7;
+    int text = 0;
+    int titleBackground = 3;
+    int highlightedText = 15;
+};
+
+// 1-based row and column of the dialog's top left corner.
+struct DialogLayout {
+    int top = 2;
+    int left = 20;
+};
+
+struct TempFiles {
+    std::string fileRecords;  // record file of file names
+    std::string dirRecords;   // record file of directory names and drive entries
+    std::string fileListing;  // raw output of the file listing command
+    std::string dirListing;   // raw output of the directory listing and CD commands
+};
+
+// One scroll state shared by both list panes. Counts and positions are 64-bit so
+// that a pane serves any list the file system can hold.
+struct ListPane {
+    bool active = false;
+    std::int64_t cursor = 0;
+    std::int64_t firstShown = 0;
+};
+
+// The dialog's working state, one per call.
+struct Dialog {
+    Dialog(Console& console, DosMachine& dos, const std::string& title, std::string& mask)
+        : console(console), dos(dos), title(title), mask(mask) {}
+
+    Console& console;
+    DosMachine& dos;
+    const std::string& title;
+    std::string& mask;
+
+    std::string nameText;
+    int nameLength = 0;
+    DialogState state = DialogState::NameField;
+    DialogState previousState{};
+    DialogColours colours;
+    DialogLayout layout;
+    std::string tempDir;
+    std::string scratchDir;  // private directory inside tempDir holding the scratch files
+    TempFiles tempFiles;
+    std::string currentPath;
+    std::string cdLine;
+    std::int64_t fileCount = 0;
+    std::int64_t dirCount = 0;
+    ListPane pane;
+    std::string selectedName;
+    std::string dialogResult;
+};
+
+// Driver (driver.cpp)
+void relist(Dialog& dialog);
+void deleteTempFiles(Dialog& dialog);
+
+// Frame (frame.cpp)
+void drawFrame(Dialog& dialog);
+int titleColumn(int left, int titleLength);
+
+// Listing and record files (listing.cpp)
+void hideCommandOutput(Dialog& dialog);
+void buildRecordFiles(Dialog& dialog);
+void convertListing(DosMachine& dos, int rawFile, int recordFile);
+
+// Current directory and drives (currentdir.cpp)
+void showCurrentDirectory(Dialog& dialog);
+void probeDrives(Dialog& dialog);
+
+// List panes (panes.cpp)
+void drawFileList(Dialog& dialog);
+void drawDirList(Dialog& dialog);
+void fileListHandler(Dialog& dialog);
+void dirListHandler(Dialog& dialog);
+void clampPane(ListPane& pane, std::int64_t count);
+std::string nameFromRecord(const std::string& record);
+
+// Directory and drive change (dirchange.cpp)
+void changeToEntry(Dialog& dialog);
+
+// File-name field (namefield.cpp)
+void nameFieldHandler(Dialog& dialog);
+void redrawNameField(Dialog& dialog);
+void leaveNameField(Dialog& dialog);
+
+// Buttons (buttons.cpp)
+void okButtonHandler(Dialog& dialog);
+void cancelButtonHandler(Dialog& dialog);
+void restoreButtonRow(Dialog& dialog);
+
+// "A" and the letters of the drives that answered the first probe of the run.
+extern std::string driveLetters;
+
+// Key strings as the keyboard gives them.
+namespace keyCode {
+inline constexpr char enter = 13;
+inline constexpr char esc = 27;
+inline constexpr char tab = 9;
+inline constexpr char backspace = 8;
+inline std::string extended(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+}  // namespace keyCode
+
+// Bytes a to z upper-cased, every other byte kept.
+std::string upperCase(std::string text);
+
+}  // namespace fileopen

@@ -1,0 +1,196 @@
+// The dialog operation: its start sequence, the rebuild, the dispatcher loop and the exits.
+#include <random>
+#include <string>
+
+#include "dialog/dialog.h"
+#include "dialog/scratch.h"
+#include "fileopen.h"
+#include "main/errortrap.h"
+
+namespace fileopen {
+
+namespace {
+
+// tempDir: TEMP, else TMP, else "C:\"; a value longer than 3 characters gets a "\".
+std::string chooseTempDir(const DosMachine& dos) {
+    std::string dir = dos.environmentValue("TEMP");
+    if (dir.empty()) {
+        dir = dos.environmentValue("TMP");
+    }
+    if (dir.empty()) {
+        dir = "C:\\";
+    }
+    if (dir.size() > 3) {
+        dir += "\\";
+    }
+    return dir;
+}
+
+std::string randomDirectoryName() {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<int> pick(0, sizeof(alphabet) - 2);
+    std::string name;
+    for (int i = 0; i < 8; ++i) {
+        name += alphabet[pick(random)];
+    }
+    return name;
+}
+
+// The scratch files live in a new directory of their own inside tempDir, made
+// exclusively and for this user only, so that no other user's file is read,
+// written or deleted and two dialogs at once do not meet.
+void makeScratchDirectory(Dialog& dialog) {
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string dir = dialog.tempDir + randomDirectoryName();
+        if (dialog.dos.makePrivateDirectory(dir)) {
+            dialog.scratchDir = dir;
+            return;
+        }
+    }
+    throw ScratchDirectoryError(dialog.tempDir);
+}
+
+void buildTempFiles(Dialog& dialog) {
+    const std::string prefix = dialog.scratchDir + "\\";
+    dialog.tempFiles.fileRecords = prefix + "dummy1.tmp";
+    dialog.tempFiles.dirRecords = prefix + "dummy2.tmp";
+    dialog.tempFiles.fileListing = prefix + "dummy3.tmp";
+    dialog.tempFiles.dirListing = prefix + "dummy4.tmp";
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void exitDialog(Dialog& dialog) {
+    deleteTempFiles(dialog);
+    dialog.dos.removeDirectory(dialog.scratchDir);
+}
+
+void dispatchFileList(Dialog& dialog) {
+    if (dialog.fileCount == 0) {
+        dialog.state = dialog.previousState == DialogState::NameField ? DialogState::DirList
+                                                                       : DialogState::NameField;
+        return;
+    }
+    dialog.previousState = DialogState::FileList;
+    fileListHandler(dialog);
+}
+
+// One pass of the dispatcher; false once the dialog has left.
+bool dispatch(Dialog& dialog) {
+    switch (dialog.state) {
+        case DialogState::Cancel:
+            exitDialog(dialog);
+            return false;
+        case DialogState::ApplyMask:
+            dialog.state = DialogState::NameField;
+            relist(dialog);
+            return true;
+        case DialogState::Accept:
+            dialog.dialogResult =
+                upperCase(dialog.currentPath + withoutTrailingBlanks(dialog.nameText));
+            exitDialog(dialog);
+            return false;
+        case DialogState::NameField:
+            dialog.previousState = DialogState::NameField;
+            nameFieldHandler(dialog);
+            return true;
+        case DialogState::FileList:
+            dispatchFileList(dialog);
+            return true;
+        case DialogState::DirList:
+            dialog.previousState = DialogState::DirList;
+            dirListHandler(dialog);
+            return true;
+        case DialogState::OkButton:
+            dialog.previousState = DialogState::OkButton;
+            okButtonHandler(dialog);
+            return true;
+        case DialogState::CancelButton:
+            dialog.previousState = DialogState::CancelButton;
+            cancelButtonHandler(dialog);
+            return true;
+        case DialogState::DirChanged:
+            dialog.state = DialogState::DirList;
+            relist(dialog);
+            return true;
+    }
+    return true;
+}
+
+// Sends the screen output of the commands the dialog runs to its console for the
+// length of the call, and nowhere once the call has ended.
+class CommandOutputOnConsole {
+public:
+    CommandOutputOnConsole(DosMachine& dos, Console& console) : dos_(dos) {
+        dos_.setScreenOutput([&console](std::string_view text) { console.writeCommandOutput(text); });
+    }
+    CommandOutputOnConsole(const CommandOutputOnConsole&) = delete;
+    CommandOutputOnConsole& operator=(const CommandOutputOnConsole&) = delete;
+    ~CommandOutputOnConsole() {
+        dos_.setScreenOutput([](std::string_view) {});
+    }
+
+private:
+    DosMachine& dos_;
+};
+
+}  // namespace
+
+ScratchDirectoryError::ScratchDirectoryError(const std::string& tempDir)
+    : std::runtime_error("cannot create a private scratch directory in " + tempDir),
+      tempDir_(tempDir) {}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+void deleteTempFiles(Dialog& dialog) {
+    dialog.dos.deleteFile(dialog.tempFiles.fileRecords);
+    dialog.dos.deleteFile(dialog.tempFiles.dirRecords);
+    dialog.dos.deleteFile(dialog.tempFiles.fileListing);
+    dialog.dos.deleteFile(dialog.tempFiles.dirListing);
+}
+
+void relist(Dialog& dialog) {
+    buildRecordFiles(dialog);
+    drawFrame(dialog);
+    dialog.pane = ListPane{};
+    drawFileList(dialog);
+    dialog.pane.cursor = 0;
+    dialog.pane.firstShown = 0;
+    drawDirList(dialog);
+    showCurrentDirectory(dialog);
+}
+
+std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                           std::string& mask) {
+    Dialog dialog{console, dos, title, mask};
+    switchOnErrorTrap();
+    const CommandOutputOnConsole commandOutput(dos, console);
+    dialog.nameText = mask;
+    dialog.nameLength = static_cast<int>(mask.size());
+    dialog.state = DialogState::NameField;
+    dialog.colours = DialogColours{};
+    dialog.layout = DialogLayout{};
+    dialog.tempDir = chooseTempDir(dos);
+    makeScratchDirectory(dialog);
+    buildTempFiles(dialog);
+    showCurrentDirectory(dialog);
+    probeDrives(dialog);
+    relist(dialog);
+    while (dispatch(dialog)) {
+    }
+    return dialog.dialogResult;
+}
+
+}  // namespace fileopen

@@ -1,0 +1,76 @@
+// The dialog frame: title bar, boxes, labels and the button row.
+#include <cmath>
+#include <string>
+
+#include "dialog/dialog.h"
+
+namespace fileopen {
+
+namespace {
+
+// Code page 437 box characters.
+constexpr char topLeft = '\xDA';
+constexpr char topRight = '\xBF';
+constexpr char bottomLeft = '\xC0';
+constexpr char bottomRight = '\xD9';
+constexpr char vertical = '\xB3';
+constexpr char horizontal = '\xC4';
+constexpr char teeRight = '\xC3';
+constexpr char teeLeft = '\xB4';
+
+std::string repeated(int count, char c) { return std::string(static_cast<std::size_t>(count), c); }
+
+std::string boxLine(char leftCorner, char fill, char rightCorner, int inner) {
+    return leftCorner + repeated(inner, fill) + rightCorner;
+}
+
+void writeAt(Console& console, int row, int column, const std::string& text) {
+    console.locate(row, column);
+    console.printText(text);
+}
+
+}  // namespace
+
+// left + (40 - length) / 2, rounded to the nearest column, halves to even.
+int titleColumn(int left, int titleLength) {
+    return static_cast<int>(std::nearbyint(left + (40 - titleLength) / 2.0));
+}
+
+void drawFrame(Dialog& dialog) {
+    Console& console = dialog.console;
+    const int top = dialog.layout.top;
+    const int left = dialog.layout.left;
+    const DialogColours& colours = dialog.colours;
+
+    console.setColour(colours.text, colours.titleBackground);
+    writeAt(console, top, left, repeated(40, ' '));
+    writeAt(console, top, titleColumn(left, static_cast<int>(dialog.title.size())), dialog.title);
+
+    console.setColour(colours.text, colours.background);
+    writeAt(console, top + 1, left, boxLine(topLeft, horizontal, topRight, 38));
+    for (int row = top + 2; row <= top + 20; ++row) {
+        writeAt(console, row, left, boxLine(vertical, ' ', vertical, 38));
+    }
+    writeAt(console, top + 21, left, boxLine(bottomLeft, horizontal, bottomRight, 38));
+
+    writeAt(console, top + 2, left + 2, "Dateiname: [" + repeated(23, ' ') + "]");
+    writeAt(console, top + 2, left + 14, dialog.mask);
+    console.locate(top + 6, left + 2);
+    console.printLine(" Dateien:            Verzeichnisse:");
+
+    const std::string gap = "    ";
+    writeAt(console, top + 7, left + 2,
+            boxLine(topLeft, horizontal, topRight, 14) + gap +
+                boxLine(topLeft, horizontal, topRight, 14));
+    for (int row = top + 8; row <= top + 17; ++row) {
+        writeAt(console, row, left + 2,
+                boxLine(vertical, ' ', vertical, 14) + gap + boxLine(vertical, ' ', vertical, 14));
+    }
+    writeAt(console, top + 18, left + 2,
+            boxLine(bottomLeft, horizontal, bottomRight, 14) + gap +
+                boxLine(bottomLeft, horizontal, bottomRight, 14));
+    writeAt(console, top + 19, left, boxLine(teeRight, horizontal, teeLeft, 38));
+    writeAt(console, top + 20, left + 7, "< OK >           < Abbrechen >");
+}
+
+}  // namespace fileopen

@@ -1,0 +1,106 @@
+// The file-name field: typing, Backspace, and the keys that leave it.
+#include <string>
+
+#include "dialog/dialog.h"
+
+namespace fileopen {
+
+namespace {
+
+constexpr int typingLimit = 12;
+
+// ".", "-", "*", "?", digits and letters; compared as strings, byte by byte without sign.
+bool isAcceptedCharacter(const std::string& key) {
+    return key == "." || key == "-" || key == "*" || key == "?" || (key >= "0" && key <= "9") ||
+           (key >= "A" && key <= "Z") || (key >= "a" && key <= "z");
+}
+
+bool holdsWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+void enterField(Dialog& dialog) {
+    Console& console = dialog.console;
+    const int row = dialog.layout.top + 2;
+    const int column = dialog.layout.left + 14;
+    console.setColour(dialog.colours.highlightedText, dialog.colours.background);
+    console.locate(row, column);
+    console.printText(std::string(14, ' '));
+    console.locate(row, column);
+    console.printText(dialog.nameText);
+    console.printText("_ ");
+}
+
+void acceptName(Dialog& dialog) {
+    if (holdsWildcard(dialog.nameText)) {
+        deleteTempFiles(dialog);
+        dialog.mask = dialog.nameText;
+        dialog.state = DialogState::ApplyMask;
+    } else {
+        dialog.state = DialogState::Accept;
+    }
+}
+
+// Acts on one key; true when the key ends the field's turn.
+bool actOnFieldKey(Dialog& dialog, const std::string& key) {
+    if (isAcceptedCharacter(key)) {
+        if (dialog.nameLength < typingLimit) {
+            dialog.nameText += key;
+            dialog.nameLength += 1;
+        }
+        redrawNameField(dialog);
+        return false;
+    }
+    if (key == std::string(1, keyCode::backspace)) {
+        if (dialog.nameLength > 0) {
+            dialog.nameLength -= 1;
+            dialog.nameText.resize(static_cast<std::size_t>(dialog.nameLength));
+        }
+        redrawNameField(dialog);
+        return false;
+    }
+    if (key == std::string(1, keyCode::tab)) {
+        dialog.state = DialogState::FileList;
+        leaveNameField(dialog);
+        return true;
+    }
+    if (key == keyCode::extended(15)) {
+        dialog.state = DialogState::CancelButton;
+        leaveNameField(dialog);
+        return true;
+    }
+    if (key == std::string(1, keyCode::enter)) {
+        acceptName(dialog);
+        return true;
+    }
+    if (key == std::string(1, keyCode::esc)) {
+        dialog.state = DialogState::Cancel;
+        return true;
+    }
+    if (!key.empty()) {
+        dialog.console.beep();
+    }
+    return false;
+}
+
+}  // namespace
+
+void redrawNameField(Dialog& dialog) {
+    dialog.console.locate(dialog.layout.top + 2, dialog.layout.left + 14);
+    dialog.console.printText(dialog.nameText);
+    dialog.console.printLine("_ ");
+}
+
+void leaveNameField(Dialog& dialog) {
+    Console& console = dialog.console;
+    console.setColour(dialog.colours.text, dialog.colours.background);
+    console.locate(dialog.layout.top + 2, dialog.layout.left + 14);
+    console.printText(dialog.nameText);
+    console.printLine("  ");
+}
+
+void nameFieldHandler(Dialog& dialog) {
+    enterField(dialog);
+    while (!actOnFieldKey(dialog, dialog.console.pollKey())) {
+    }
+}
+
+}  // namespace fileopen

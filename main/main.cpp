@@ -1,0 +1,129 @@
+// fileopen: the program entry. Opens the dialog on the terminal and prints the chosen
+// file's DOS path (or an empty line when cancelled).
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "dialog/scratch.h"
+#include "main/entry.h"
+#include "main/errortrap.h"
+#include "platform/cp437.h"
+#include "platform/dosmachine.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int statusError = 1;
+constexpr int statusUsage = 2;
+
+struct Options {
+    bool hostPath = false;
+};
+
+void printHelp() {
+    std::cout << "Usage: fileopen [--host-path]\n"
+                 "Opens a file-open dialog in the terminal and prints the chosen file's full\n"
+                 "DOS path in upper case, or an empty line when the dialog is cancelled.\n\n"
+                 "  --host-path  print the host path of the chosen file instead\n"
+                 "  --help       show this help and exit\n"
+                 "  --version    show the version and exit\n\n"
+                 "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
+                 "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
+                 "* or ?, or accepts; Esc cancels.\n"
+                 "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
+                 "COMSPEC, ESCDELAY, TERM and the locale.\n";
+}
+
+// Exit status when the arguments ask for something other than the dialog, else -1.
+int parseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            printHelp();
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "fileopen 1.0.0\n";
+            return 0;
+        }
+        if (argument == "--host-path") {
+            options.hostPath = true;
+            continue;
+        }
+        std::cerr << "fileopen: unknown argument '" << argument << "' (try fileopen --help)\n";
+        return statusUsage;
+    }
+    return -1;
+}
+
+std::string utf8FromCp437(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        out += fileopen::encodeUtf8(fileopen::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    return out;
+}
+
+// What goes to standard output for the chosen DOS path.
+std::string outputFor(const std::string& result, const Options& options,
+                      const fileopen::DosMachine& dos) {
+    if (!options.hostPath || result.empty()) {
+        return utf8FromCp437(result);
+    }
+    return dos.hostPathOf(result).value_or("");
+}
+
+int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
+              const Options& options) {
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    std::string result;
+    try {
+        result = fileopen::runEntry(console, dos);
+    } catch (const fileopen::FatalError& failure) {
+        fileopen::writeErrorReport(console, failure.code());
+        console.close(outputIsTerminal);
+        if (!outputIsTerminal) {
+            std::cerr << "fileopen: " << failure.what() << "\n";
+        }
+        return statusError;
+    } catch (const fileopen::ScratchDirectoryError& failure) {
+        console.close(false);
+        std::cerr << "fileopen: " << failure.what()
+                  << " (check that TEMP or TMP names a writable directory)\n";
+        return statusError;
+    }
+    if (outputIsTerminal && !options.hostPath) {
+        console.close(true);
+        return 0;
+    }
+    console.close(false);
+    std::cout << outputFor(result, options, dos) << "\n" << std::flush;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parseArguments(argc, argv, options); status >= 0) {
+        return status;
+    }
+    std::optional<fileopen::DosMachine> dos;
+    try {
+        dos.emplace(fileopen::DosMachine::fromHost());
+    } catch (const fileopen::DriveTableError& failure) {
+        std::cerr << "fileopen: " << failure.what() << "\n";
+        return statusUsage;
+    }
+    std::unique_ptr<fileopen::TerminalConsole> console;
+    try {
+        console = fileopen::TerminalConsole::open();
+    } catch (const fileopen::NoTerminalError& failure) {
+        std::cerr << "fileopen: " << failure.what() << "\n";
+        return statusUsage;
+    }
+    return runDialog(*console, *dos, options);
+}

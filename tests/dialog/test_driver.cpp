@@ -1,0 +1,158 @@
+// The dialog driver: the focus cycle, the exits, and the private scratch directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog/scratch.h"
+#include "main/errortrap.h"
+#include "support/dialogrig.h"
+#include "support/keys.h"
+
+namespace fileopen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The element drawn highlighted: where the focus is.
+std::string focus(const DialogRig& rig) {
+    std::vector<std::string> found;
+    if (rig.colours(4, 34) == "15/7") found.push_back("name");
+    if (rig.colours(10, 24) == "15/7") found.push_back("files");
+    if (rig.colours(10, 44) == "15/7") found.push_back("dirs");
+    if (rig.colours(22, 27) == "15/7") found.push_back("ok");
+    if (rig.colours(22, 44) == "15/7") found.push_back("cancel");
+    std::string all;
+    for (const auto& f : found) all += (all.empty() ? "" : "+") + f;
+    return all;
+}
+
+TEST(Driver, TabAndShiftTabGoRoundAllFiveStops) {
+    const std::vector<std::string> forward = {"name", "files", "dirs", "ok", "cancel", "name"};
+    const std::vector<std::string> backward = {"name", "cancel", "ok", "dirs", "files", "name"};
+    for (int presses = 0; presses < 6; ++presses) {
+        for (const bool shift : {false, true}) {
+            DialogRig rig;
+            rig.tree.writeFile("c/A.TXT");
+            rig.run(std::vector<std::string>(static_cast<std::size_t>(presses),
+                                             shift ? keys::shiftTab : keys::tab));
+            const auto& expected = shift ? backward : forward;
+            EXPECT_EQ(focus(rig), expected[static_cast<std::size_t>(presses)])
+                << presses << (shift ? " x Shift+Tab" : " x Tab");
+        }
+    }
+}
+
+TEST(Driver, EscFromEveryStopCancelsAndCleansUp) {
+    for (int presses = 0; presses < 5; ++presses) {
+        DialogRig rig;
+        rig.tree.writeFile("c/A.TXT");
+        rig.tree.writeFile("c/TMP/dummy1.tmp", "not the dialog's");
+        std::vector<std::string> keys(static_cast<std::size_t>(presses), keys::tab);
+        keys.push_back(keys::esc);
+        const auto outcome = rig.run(keys);
+        EXPECT_EQ(outcome.result, "") << presses << " x Tab";
+        EXPECT_EQ(rig.scratchDirectory(), "") << "scratch directory removed";
+        EXPECT_EQ(rig.tree.readFile("c/TMP/dummy1.tmp"), "not the dialog's");
+        EXPECT_EQ(lastError, 53) << "the listings were already gone";
+    }
+}
+
+TEST(Driver, CancelAfterAMaskAndADirectoryChangeStillReturnsNothing) {
+    DialogRig rig;
+    rig.tree.makeDirectory("c/SUB");
+    // *.X applied, then into SUB (the first directory), then Esc.
+    const auto outcome = rig.run({keys::backspace, "X", keys::enter, keys::tab, keys::enter, keys::esc});
+    EXPECT_EQ(outcome.result, "");
+    EXPECT_EQ(outcome.mask, "*.X");
+    // The directory change stays in force after the dialog.
+    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB");
+}
+
+TEST(Driver, ScratchFilesLiveInAPrivateDirectory) {
+    DialogRig rig;
+    rig.run({});  // the dialog waits for a key
+    const std::string dir = rig.scratchDirectory();
+    ASSERT_NE(dir, "");
+    struct stat info {};
+    ASSERT_EQ(stat(dir.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // The record files are there; the raw listings were deleted once read.
+    EXPECT_TRUE(fs::exists(dir + "/dummy1.tmp"));
+    EXPECT_TRUE(fs::exists(dir + "/dummy2.tmp"));
+    EXPECT_FALSE(fs::exists(dir + "/dummy3.tmp"));
+    EXPECT_FALSE(fs::exists(dir + "/dummy4.tmp"));
+    EXPECT_EQ(fs::file_size(dir + "/dummy2.tmp"), 4u * 14u);  // TMP and three drives
+}
+
+TEST(Driver, TempDirectoryFromTheEnvironment) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> temp, tmp, tmpdir;
+        std::string hostDirectory;  // relative to the fixture
+    };
+    const std::vector<Case> cases = {
+        {"TEMP in DOS form", "C:\\TMP", std::nullopt, std::nullopt, "c/TMP"},
+        {"TEMP ending in a backslash", "C:\\TMP\\", std::nullopt, std::nullopt, "c/TMP"},
+        {"TEMP a bare drive", "D:", std::nullopt, std::nullopt, "d"},
+        {"TMP when TEMP is not set", std::nullopt, "C:\\TMP", std::nullopt, "c/TMP"},
+        {"neither: the host's temporary directory", std::nullopt, std::nullopt, "", "d"},
+    };
+    for (const Case& c : cases) {
+        DialogRig rig;
+        rig.environment.erase("TEMP");
+        if (c.temp) rig.environment["TEMP"] = *c.temp;
+        if (c.tmp) rig.environment["TMP"] = *c.tmp;
+        if (c.tmpdir) rig.environment["TMPDIR"] = rig.tree.path("d").string();
+        rig.run({});
+        int scratchDirs = 0;
+        for (const auto& entry : fs::directory_iterator(rig.tree.path(c.hostDirectory))) {
+            if (entry.is_directory() && fs::exists(entry.path() / "dummy1.tmp")) {
+                ++scratchDirs;
+            }
+        }
+        EXPECT_EQ(scratchDirs, 1) << c.name;
+    }
+}
+
+TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
+    DialogRig rig;
+    rig.environment["TEMP"] = "C:\\GONE";
+    std::string mask = "*.*";
+    try {
+        rig.run({});
+        FAIL() << "the dialog ran without a scratch directory";
+    } catch (const ScratchDirectoryError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("C:\\GONE"), std::string::npos) << failure.what();
+    }
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(rig.text(row), std::string(80, ' ')) << "row " << row;
+    }
+}
+
+TEST(Driver, AFatalFailureLeavesTheDialogOnScreen) {
+    DialogRig rig;
+    rig.tree.writeFile("c/A.TXT");
+    // The scratch directory vanishes; the next rebuild cannot list into it.
+    rig.console().beforeKey(1, [&rig] { fs::remove_all(rig.scratchDirectory()); });
+    try {
+        rig.run({keys::backspace, "?", keys::enter});
+        FAIL() << "the rebuild went on without its listing";
+    } catch (const FatalError& failure) {
+        EXPECT_EQ(failure.code(), 52);
+        EXPECT_FALSE(errorTrapIsOn());
+    }
+    EXPECT_EQ(rig.text(2, 34, 12), "Datei öffnen");
+}
+
+TEST(Driver, AcceptingReturnsThePathWithoutTrailingBlanks) {
+    DialogRig rig;
+    rig.tree.writeFile("c/MAKEFILE");
+    const auto outcome = rig.run({keys::tab, keys::enter, keys::enter});
+    EXPECT_EQ(outcome.result, "C:\\MAKEFILE");
+}
+
+}  // namespace
+}  // namespace fileopen::test

@@ -1,0 +1,95 @@
+#include "e2e/tmuxsession.h"
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fileopen::test {
+
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), n);
+    }
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::string& script, int width, int height) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fileopen-tmux-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a directory for the tmux session");
+    }
+    directory_ = pattern;
+    socket_ = directory_ + "/socket";
+    std::ofstream(directory_ + "/script.sh") << script << "\n";
+    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
+         std::to_string(height) + " " + shellQuoted("sh " + directory_ + "/script.sh") +
+         " \\; set-option -g remain-on-exit on");
+}
+
+TmuxSession::~TmuxSession() {
+    tmux("kill-server");
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) const {
+    return commandOutput("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::sendKeys(const std::string& keys, bool literal) {
+    tmux(std::string("send-keys ") + (literal ? "-l " : "") + (literal ? shellQuoted(keys) : keys));
+}
+
+std::string TmuxSession::capture(bool escapes) const {
+    return tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
+}
+
+bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (capture().find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+int TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string dead = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
+        if (dead.rfind("1 ", 0) == 0) {
+            return std::stoi(dead.substr(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+}  // namespace fileopen::test

@@ -1,0 +1,81 @@
+#include "support/dialogrig.h"
+
+#include <filesystem>
+
+#include "dialog/dialog.h"
+#include "fileopen.h"
+#include "main/errortrap.h"
+
+namespace fileopen::test {
+
+DialogRig::DialogRig() {
+    resetErrorTrap();
+    driveLetters.clear();
+    tree.makeDirectory("c/TMP");
+    tree.makeDirectory("d");
+    environment["TEMP"] = tree.path("c/TMP").string();
+    environment["COMSPEC"] = "C:\\COMMAND.COM";
+    drives = {{'C', tree.path("c").string()}, {'D', tree.path("d").string()}};
+    workingDirectory = tree.path("c").string();
+}
+
+DosMachine& DialogRig::dos() {
+    if (!dos_) {
+        dos_.emplace(drives, environment, workingDirectory);
+    }
+    return *dos_;
+}
+
+DialogRig::Outcome DialogRig::run(const std::vector<std::string>& keys, std::string mask,
+                                  const std::string& title) {
+    console_.addKeys(keys);
+    Outcome outcome;
+    try {
+        outcome.result = fileOpenDialog(console_, dos(), title, mask);
+    } catch (const KeyScriptExhausted&) {
+        outcome.result.reset();
+    }
+    outcome.mask = mask;
+    return outcome;
+}
+
+std::string utf8Text(const std::string& cp437) {
+    std::string out;
+    for (unsigned char c : cp437) {
+        switch (c) {
+            case 0xDA: out += "┌"; break;
+            case 0xBF: out += "┐"; break;
+            case 0xC0: out += "└"; break;
+            case 0xD9: out += "┘"; break;
+            case 0xB3: out += "│"; break;
+            case 0xC4: out += "─"; break;
+            case 0xC3: out += "├"; break;
+            case 0xB4: out += "┤"; break;
+            case 0x94: out += "ö"; break;
+            default: out += c < 0x80 && c >= 0x20 ? static_cast<char>(c) : '?';
+        }
+    }
+    return out;
+}
+
+std::string DialogRig::text(int row, int column, int width) const {
+    return utf8Text(screen().rowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                 static_cast<std::size_t>(width)));
+}
+
+std::string DialogRig::colours(int row, int column) const {
+    const Cell& cell = screen().cell(row, column);
+    return std::to_string(cell.text) + "/" + std::to_string(cell.background);
+}
+
+std::string DialogRig::scratchDirectory() const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path("c/TMP"), ignored)) {
+        if (entry.is_directory() && entry.path().filename().string().size() == 8) {
+            return entry.path().string();
+        }
+    }
+    return "";
+}
+
+}  // namespace fileopen::test

@@ -1,0 +1,56 @@
+// Runs the whole dialog on the test console over a fixture tree mounted as drives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dosmachine.h"
+#include "platform/textscreen.h"
+#include "support/fixturetree.h"
+#include "support/testconsole.h"
+
+namespace fileopen::test {
+
+// The fixture holds c/ (drive C:) with c/TMP as TEMP, and d/ (drive D:).
+class DialogRig {
+public:
+    // Resets the error trap and the drive list of the run, so each rig starts a new run.
+    DialogRig();
+
+    FixtureTree tree;
+    Environment environment;
+    DriveTable drives;
+    std::string workingDirectory;  // host working directory the machine starts from
+
+    // The machine, made on first use from the settings above.
+    DosMachine& dos();
+    TestConsole& console() { return console_; }
+
+    struct Outcome {
+        std::optional<std::string> result;  // empty when the keys ran out first
+        std::string mask;                   // the mask variable after the call
+    };
+    // Calls the dialog with the keys. When the keys run out the dialog is left where
+    // it stands (its scratch files stay) and the screen shows its last state.
+    Outcome run(const std::vector<std::string>& keys, std::string mask = "*.*",
+                const std::string& title = "Datei \x94"
+                                           "ffnen");
+
+    const TextScreen& screen() const { return console_.screen(); }
+    // Row text from a column, as UTF-8 (box characters and "ö" translated).
+    std::string text(int row, int column = 1, int width = 80) const;
+    // Cell colours as "text/background", e.g. "15/7".
+    std::string colours(int row, int column) const;
+    // The one private scratch directory in c/TMP, or "" when there is none.
+    std::string scratchDirectory() const;
+
+private:
+    TestConsole console_;
+    std::optional<DosMachine> dos_;
+};
+
+// Code page 437 text as UTF-8, for the characters the dialog draws.
+std::string utf8Text(const std::string& cp437);
+
+}  // namespace fileopen::test
