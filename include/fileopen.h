@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "dialog/scratch.h"
 #include "main/errortrap.h"
 #include "platform/console.h"
-#include "dialog/scratch.h"
+#include "platform/cp437.h"
 #include "platform/dosmachine.h"
+#include "platform/drives.h"
+#include "platform/terminal.h"
 
 namespace fileopen {
 

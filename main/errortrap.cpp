@@ -74,6 +74,9 @@ std::string errorReportText(int code) {
 }
 
 void writeErrorReport(Console& console, int code) {
+    // In the program's own colours: the failing step may have left text and
+    // background equal, which would hide the report.
+    console.setColour(7, 0);
     console.printLine("");
     console.printLine(errorReportText(code));
 }

@@ -43,7 +43,8 @@ void errorTrap(int code);
 std::string_view errorMeaning(int code);
 // The standard error report's text, without the leading line end.
 std::string errorReportText(int code);
-// Writes the standard error report at the cursor: a line end, then the text.
+// Writes the standard error report at the cursor, in light grey on black: a line
+// end, then the text.
 void writeErrorReport(Console& console, int code);
 
 }  // namespace fileopen

@@ -21,7 +21,7 @@ struct Cell {
 // The screen model. Rows and columns are 1-based. Operations that get an argument
 // outside its range report error 5 to the error trap and change nothing.
 class TextScreen {
-public:
+  public:
     TextScreen();
 
     void setColour(int text, int background);
@@ -46,9 +46,10 @@ public:
     int textColour() const { return text_; }
     int backgroundColour() const { return background_; }
 
-private:
+  private:
     void put(std::uint8_t character, bool keepColours);
     void newLine();
+    void lineDown();
     void scrollUp();
 
     std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
@@ -56,6 +57,8 @@ private:
     int cursorColumn_ = 1;
     int text_ = 7;
     int background_ = 0;
+    // The last character went into column 80; the next one starts a new row.
+    bool wrapPending_ = false;
 };
 
 }  // namespace fileopen

@@ -28,8 +28,8 @@ TEST(Frame, OpeningScreenMatchesTheLayout) {
         "│ │              │    │ TMP          │ │",
         "│ │              │    │ [-A-]        │ │",
         "│ │              │    │ [-C-]        │ │",
-        "│ │  keine       │    │ [-D-]        │ │",
-        "│ │ Dateien      │    │              │ │",
+        "│ │    keine     │    │ [-D-]        │ │",
+        "│ │   Dateien    │    │              │ │",
         "│ │              │    │              │ │",
         "│ │              │    │              │ │",
         "│ │              │    │              │ │",
@@ -103,14 +103,16 @@ TEST(Frame, FieldShowsTheMaskAfterARebuildAndTheNameOnceItHasTheFocus) {
     DialogRig rig;
     rig.tree.writeFile("c/README.TXT");
     rig.tree.makeDirectory("c/SUB");
-    // Take README.TXT into the field, then enter SUB: the rebuilt frame shows the mask.
-    rig.run({keys::tab, keys::enter, keys::tab, keys::tab, keys::enter});
-    EXPECT_EQ(rig.text(4, 34, 14), "*.*           ");
-    EXPECT_EQ(rig.text(6, 22, 10), "C:\\SUB    ");
-    // Back in the field, the name shows again and accepting uses it.
-    rig.run({keys::shiftTab});
-    EXPECT_EQ(rig.text(4, 34, 14), "README.TXT_   ");
-    const auto outcome = rig.run({keys::enter});
+    // Take README.TXT into the field, enter SUB, come back to the field, accept.
+    rig.captureBeforeKey(5);
+    rig.captureBeforeKey(6);
+    const auto outcome = rig.run({keys::tab, keys::enter, keys::tab, keys::tab, keys::enter,
+                                  keys::shiftTab, keys::enter});
+    // After the rebuild in SUB the field shows the mask...
+    EXPECT_EQ(rig.capturedText(5, 4, 34, 14), "*.*           ");
+    EXPECT_EQ(rig.capturedText(5, 6, 22, 10), "C:\\SUB    ");
+    // ...then the name again once it has the focus, and accepting uses the name.
+    EXPECT_EQ(rig.capturedText(6, 4, 34, 14), "README.TXT_   ");
     EXPECT_EQ(outcome.result, "C:\\SUB\\README.TXT");
 }
 

@@ -80,13 +80,15 @@ TEST(NameField, WildcardEnterAppliesTheMaskAndKeepsTheFocus) {
     DialogRig rig;
     rig.tree.writeFile("c/NOTES.TXT");
     rig.tree.writeFile("c/PROGRAM.EXE");
-    rig.run(concat(clearMask, concat(typed("*.txt"), {keys::enter})));
+    const auto keys = concat(clearMask, concat(typed("*.txt"), {keys::enter, keys::esc}));
+    rig.captureBeforeKey(keys.size() - 1);
+    const auto outcome = rig.run(keys);
     // The lists are rebuilt with the new mask; the field has the focus again.
-    EXPECT_EQ(rig.text(10, 24, 12), "NOTES   .TXT");
-    EXPECT_EQ(rig.text(11, 24, 12), "            ");
-    EXPECT_EQ(rig.text(4, 34, 14), "*.txt_        ");
-    EXPECT_EQ(rig.colours(4, 34), "15/7");
-    const auto outcome = rig.run({keys::esc});
+    const std::size_t shown = keys.size() - 1;
+    EXPECT_EQ(rig.capturedText(shown, 10, 24, 12), "NOTES   .TXT");
+    EXPECT_EQ(rig.capturedText(shown, 11, 24, 12), "            ");
+    EXPECT_EQ(rig.capturedText(shown, 4, 34, 14), "*.txt_        ");
+    EXPECT_EQ(rig.captured(shown).cell(4, 34).text, 15);
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(outcome.mask, "*.txt");
 }
@@ -113,10 +115,10 @@ TEST(NameField, TabAndShiftTabShowTheTextUnhighlighted) {
 
 TEST(NameField, AMaskLongerThanTwelveIsShownWholeAndBlocksTyping) {
     DialogRig rig;
-    rig.run({"x"}, "*.abcdefghijk");  // 13 characters
-    EXPECT_EQ(rig.text(4, 34, 15), "*.abcdefghijk_ ");
+    rig.captureBeforeKey(1);
+    rig.run({"x", keys::backspace, keys::backspace, "x"}, "*.abcdefghijk");  // 13 characters
+    EXPECT_EQ(rig.capturedText(1, 4, 34, 15), "*.abcdefghijk_ ");
     EXPECT_EQ(rig.console().beeps(), 0);
-    rig.run({keys::backspace, keys::backspace, "x"});
     EXPECT_EQ(rig.text(4, 34, 14), "*.abcdefghix_ ");
 }
 
@@ -125,12 +127,15 @@ TEST(NameField, NameTakenFromTheListKeepsItsBlanks) {
     rig.tree.writeFile("c/FOO");
     // FOO from the list is "FOO" and four blanks: typing goes after the blanks,
     // the blanks count toward the twelve, Backspace takes them one at a time.
-    rig.run({keys::tab, keys::enter, "x", "y", "z", "1", "2", "3"});
-    EXPECT_EQ(rig.text(4, 34, 14), "FOO    xyz12_ ");
-    rig.run({keys::backspace, keys::backspace, keys::backspace, keys::backspace,
-             keys::backspace});
-    EXPECT_EQ(rig.text(4, 34, 14), "FOO    _      ");
-    const auto outcome = rig.run({keys::enter});
+    std::vector<std::string> keys = {keys::tab, keys::enter};
+    keys = concat(keys, typed("xyz123"));
+    keys = concat(keys, std::vector<std::string>(5, keys::backspace));
+    keys.push_back(keys::enter);
+    rig.captureBeforeKey(8);
+    rig.captureBeforeKey(13);
+    const auto outcome = rig.run(keys);
+    EXPECT_EQ(rig.capturedText(8, 4, 34, 14), "FOO    xyz12_ ");
+    EXPECT_EQ(rig.capturedText(13, 4, 34, 14), "FOO    _      ");
     EXPECT_EQ(outcome.result, "C:\\FOO");
 }
 

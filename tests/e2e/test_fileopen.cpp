@@ -28,7 +28,7 @@ protected:
     std::string script(const std::string& redirection = "") const {
         const std::string c = tree.path("c").string();
         return "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c + "/TMP' LANG=C.UTF-8 '" +
-               FILEOPEN_BINARY + "' " + redirection + "; echo \"status=$?\"";
+               FILEOPEN_BINARY + "' " + redirection + "; echo \"status=$?\"; exec sleep 600";
     }
 
     std::string scratchDirectory() const {

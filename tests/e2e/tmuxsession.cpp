@@ -47,8 +47,7 @@ TmuxSession::TmuxSession(const std::string& script, int width, int height) {
     socket_ = directory_ + "/socket";
     std::ofstream(directory_ + "/script.sh") << script << "\n";
     tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
-         std::to_string(height) + " " + shellQuoted("sh " + directory_ + "/script.sh") +
-         " \\; set-option -g remain-on-exit on");
+         std::to_string(height) + " " + shellQuoted("sh " + directory_ + "/script.sh"));
 }
 
 TmuxSession::~TmuxSession() {
@@ -78,18 +77,6 @@ bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds tim
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
-}
-
-int TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string dead = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
-        if (dead.rfind("1 ", 0) == 0) {
-            return std::stoi(dead.substr(2));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
 }
 
 }  // namespace fileopen::test

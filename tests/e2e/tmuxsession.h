@@ -9,8 +9,9 @@ namespace fileopen::test {
 
 class TmuxSession {
 public:
-    // Runs the shell script text in a new detached session; the pane stays after
-    // the program ends so that its last screen and exit status can be read.
+    // Runs the shell script text in a new detached session. A script that should be
+    // read after its program ended keeps its pane alive (e.g. ends in "exec sleep 600"):
+    // tmux scrolls a dead pane up one row for its notice.
     explicit TmuxSession(const std::string& script, int width = 80, int height = 25);
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -24,8 +25,6 @@ public:
     // Polls the pane until it shows the text; false when it does not in time.
     bool waitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-    // Waits for the program to end; its exit status, or -1 when it does not end in time.
-    int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The file the script's directory holds, for output redirected there.
     std::string directory() const { return directory_; }
 

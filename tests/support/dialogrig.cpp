@@ -63,6 +63,15 @@ std::string DialogRig::text(int row, int column, int width) const {
                                                  static_cast<std::size_t>(width)));
 }
 
+void DialogRig::captureBeforeKey(std::size_t index) {
+    console_.beforeKey(index, [this, index] { captures_.insert_or_assign(index, console_.screen()); });
+}
+
+std::string DialogRig::capturedText(std::size_t index, int row, int column, int width) const {
+    return utf8Text(captured(index).rowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                          static_cast<std::size_t>(width)));
+}
+
 std::string DialogRig::colours(int row, int column) const {
     const Cell& cell = screen().cell(row, column);
     return std::to_string(cell.text) + "/" + std::to_string(cell.background);

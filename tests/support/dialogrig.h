@@ -1,6 +1,7 @@
 // Runs the whole dialog on the test console over a fixture tree mounted as drives.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,13 +32,21 @@ public:
         std::optional<std::string> result;  // empty when the keys ran out first
         std::string mask;                   // the mask variable after the call
     };
-    // Calls the dialog with the keys. When the keys run out the dialog is left where
-    // it stands (its scratch files stay) and the screen shows its last state.
+    // One dialog call with the keys. When the keys run out the call is abandoned
+    // where it stands (its scratch files stay) and the screen shows its last state;
+    // a later run is a new dialog call in the same program run. To look at the
+    // screen in the middle of a call, capture it before a key (see below).
     Outcome run(const std::vector<std::string>& keys, std::string mask = "*.*",
                 const std::string& title = "Datei \x94"
                                            "ffnen");
 
     const TextScreen& screen() const { return console_.screen(); }
+    // Keeps a copy of the screen as it stands just before the key with this index
+    // (counted from 0 over all keys of all runs) is read.
+    void captureBeforeKey(std::size_t index);
+    const TextScreen& captured(std::size_t index) const { return captures_.at(index); }
+    // Row text of a captured screen, as text() gives it.
+    std::string capturedText(std::size_t index, int row, int column = 1, int width = 80) const;
     // Row text from a column, as UTF-8 (box characters and "ö" translated).
     std::string text(int row, int column = 1, int width = 80) const;
     // Cell colours as "text/background", e.g. "15/7".
@@ -48,6 +57,7 @@ public:
 private:
     TestConsole console_;
     std::optional<DosMachine> dos_;
+    std::map<std::size_t, TextScreen> captures_;
 };
 
 // Code page 437 text as UTF-8, for the characters the dialog draws.

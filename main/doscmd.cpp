@@ -1,0 +1,150 @@
+// doscmd: runs the built-in command interpreter over the same drive table as the
+// dialog. "doscmd DIR *.* /A-D /ON" runs one command line; without arguments it
+// reads command lines from standard input, with a prompt when that is a terminal.
+// Screen output goes to standard output in UTF-8.
+#include <unistd.h>
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "main/errortrap.h"
+#include "platform/cp437.h"
+#include "platform/dosmachine.h"
+#include "platform/drives.h"
+
+namespace fileopen {
+
+namespace {
+
+// Code page 437 screen text for the terminal: CR LF line ends become LF.
+std::string screenTextToUtf8(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        if (byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
+            converted += static_cast<char>(byte);
+        } else {
+            converted += encodeUtf8(cp437ToUnicode(byte));
+        }
+    }
+    return converted;
+}
+
+// A typed command line in code page 437. A character the code page lacks becomes
+// DEL, which no DOS name holds, so that it matches nothing.
+std::string utf8ToCommandLine(std::string_view text) {
+    std::string converted;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const int length = utf8SequenceLength(static_cast<std::uint8_t>(text[i]));
+        std::optional<char32_t> codePoint;
+        if (length > 0 && i + static_cast<std::size_t>(length) <= text.size()) {
+            codePoint = decodeUtf8(text.substr(i, static_cast<std::size_t>(length)));
+        }
+        std::optional<std::uint8_t> byte = codePoint ? unicodeToCp437(*codePoint) : std::nullopt;
+        converted += byte ? static_cast<char>(*byte) : '\x7F';
+        i += codePoint ? static_cast<std::size_t>(length) : 1;
+    }
+    return converted;
+}
+
+std::string prompt(DosMachine& machine) {
+    std::string directory = machine.getCurrentDirectory().value_or("");
+    return std::string{machine.currentDrive(), ':', '\\'} + directory + ">";
+}
+
+bool isExit(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    return line.size() == 4 && (line[0] | 0x20) == 'e' && (line[1] | 0x20) == 'x' &&
+           (line[2] | 0x20) == 'i' && (line[3] | 0x20) == 't';
+}
+
+int reportFatal(const FatalError& error) {
+    std::cerr << errorReportText(error.code()) << '\n';
+    return 1;
+}
+
+// Command lines from standard input until its end or EXIT. At a terminal a fatal
+// error is reported and the session goes on; in a script it ends the run.
+int runSession(DosMachine& machine) {
+    const bool interactive = isatty(STDIN_FILENO) != 0;
+    std::string line;
+    for (;;) {
+        if (interactive) {
+            std::cout << screenTextToUtf8(prompt(machine)) << std::flush;
+        }
+        if (!std::getline(std::cin, line)) {
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (isExit(line)) {
+            break;
+        }
+        try {
+            machine.runCommand(utf8ToCommandLine(line));
+        } catch (const FatalError& error) {
+            if (!interactive) {
+                return reportFatal(error);
+            }
+            reportFatal(error);
+            resetErrorTrap();
+            switchOnErrorTrap();
+        }
+        std::cout << std::flush;
+    }
+    if (interactive) {
+        std::cout << '\n';
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    std::optional<DosMachine> machine;
+    try {
+        machine.emplace(DosMachine::fromHost());
+    } catch (const DriveTableError& error) {
+        std::cerr << error.what() << '\n';
+        return 2;
+    }
+    machine->setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
+    switchOnErrorTrap();
+    if (argc < 2) {
+        return runSession(*machine);
+    }
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            line += ' ';
+        }
+        line += argv[i];
+    }
+    try {
+        machine->runCommand(utf8ToCommandLine(line));
+    } catch (const FatalError& error) {
+        std::cout << std::flush;
+        return reportFatal(error);
+    }
+    std::cout << std::flush;
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace fileopen
+
+int main(int argc, char** argv) {
+    return fileopen::run(argc, argv);
+}

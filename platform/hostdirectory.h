@@ -1,0 +1,79 @@
+// One host directory as the DOS machine sees it: its entries under their DOS names,
+// read once and kept in a cache while the directory is unchanged.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace fileopen {
+
+struct HostEntry {
+    std::string hostName;  // bytes as the host file system holds them
+    std::string dosName;   // NAME or NAME.EXT, upper case, code page 437
+    bool isDirectory = false;
+    bool hidden = false;  // host names beginning with "."
+    // Filled by readEntryStatus, which every listing calls again: a file's size and
+    // time change without changing its directory.
+    std::int64_t size = 0;
+    std::time_t modified = 0;
+};
+
+struct HostDirectory {
+    std::vector<HostEntry> entries;  // in byte order of the host names
+    std::unordered_map<std::string, std::size_t> byDosName;
+
+    // The entry with this DOS name (already upper case), or nullptr.
+    const HostEntry* findDosName(const std::string& dosName) const;
+    // The entry with this host name, or nullptr.
+    const HostEntry* findHostName(std::string_view hostName) const;
+};
+
+struct DirectoryRead {
+    int error = 0;  // DOS code; 0 when `directory` holds the listing
+    std::shared_ptr<HostDirectory> directory;
+};
+
+// Reads the names of a host directory and gives them DOS names. Symbolic links are
+// followed; one that leads nowhere (dangling, a loop) is a file.
+DirectoryRead readHostDirectory(const std::string& hostPath);
+
+// Reads size and modification time of the entries at the given indices of a
+// directory read from hostPath. An entry that cannot be read is a file of size 0.
+// Returns a DOS code when the directory itself cannot be opened.
+int readEntryStatus(const std::string& hostPath, HostDirectory& directory,
+                    const std::vector<std::size_t>& indices);
+
+// Directory listings by host path, reused while the directory's identity and
+// modification time are unchanged. A listing taken in the same clock tick as the
+// directory's last change is not trusted, since a change right after it could
+// leave the time unchanged.
+class DirectoryCache {
+  public:
+    DirectoryRead get(const std::string& hostPath);
+    // Drops the listing of a directory this process has just changed.
+    void forget(const std::string& hostPath);
+
+  private:
+    struct Slot {
+        std::shared_ptr<HostDirectory> directory;
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified{};
+        bool trusted = false;
+        std::uint64_t lastUse = 0;
+    };
+    void evictOldest();
+
+    std::unordered_map<std::string, Slot> slots_;
+    std::uint64_t useCounter_ = 0;
+};
+
+}  // namespace fileopen

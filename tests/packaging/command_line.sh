@@ -1,0 +1,49 @@
+#!/bin/sh
+# What the programs answer on the command line without opening the dialog.
+# Usage: command_line.sh FILEOPEN DOSCMD VERSION
+set -u
+fileopen=$1 doscmd=$2 version=$3
+
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run NAME PROGRAM ARGUMENTS...: status in $status, output in $work/NAME.out and .err.
+run() {
+    name=$1
+    shift
+    "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+    status=$?
+}
+lines() { wc -l <"$1" | tr -d ' '; }
+
+run help "$fileopen" --help
+[ "$status" -eq 0 ] || fail "fileopen --help exited with $status, not 0"
+head -n 1 "$work/help.out" | grep -q '^Usage: fileopen' ||
+    fail "fileopen --help does not begin with 'Usage: fileopen': $(head -n 1 "$work/help.out")"
+for word in --host-path --help --version DOSDRIVES; do
+    grep -q -- "$word" "$work/help.out" || fail "fileopen --help does not mention $word"
+done
+[ ! -s "$work/help.err" ] || fail "fileopen --help wrote to standard error: $(cat "$work/help.err")"
+
+run version "$fileopen" --version
+[ "$status" -eq 0 ] || fail "fileopen --version exited with $status, not 0"
+[ "$(cat "$work/version.out")" = "fileopen $version" ] ||
+    fail "fileopen --version printed '$(cat "$work/version.out")', not 'fileopen $version'"
+
+for bad in --bogus -x extra; do
+    run bad "$fileopen" "$bad"
+    [ "$status" -eq 2 ] || fail "fileopen $bad exited with $status, not 2"
+    [ "$(lines "$work/bad.err")" = 1 ] ||
+        fail "fileopen $bad wrote $(lines "$work/bad.err") lines to standard error, not 1"
+    [ ! -s "$work/bad.out" ] || fail "fileopen $bad wrote to standard output"
+done
+
+# Without a terminal to draw on: a usage status and one line saying so.
+if command -v setsid >/dev/null 2>&1; then
+    run noterminal setsid -w "$fileopen"
+    [ "$status" -eq 2 ] || fail "fileopen without a terminal exited with $status, not 2"
+    [ -s "$work/noterminal.err" ] || fail "fileopen without a terminal said nothing on standard error"
+    [ ! -s "$work/noterminal.out" ] || fail "fileopen without a terminal wrote to standard output"
+fi
+echo "fileopen --help, --version and bad arguments behave"
