@@ -64,8 +64,12 @@ void restoreButtonRow(Dialog& dialog) {
     dialog.console.printText("< OK >           < Abbrechen >");
 }
 
-void okButtonHandler(Dialog& dialog) { buttonHandler(dialog, Button::Ok); }
+void okButtonHandler(Dialog& dialog) {
+    buttonHandler(dialog, Button::Ok);
+}
 
-void cancelButtonHandler(Dialog& dialog) { buttonHandler(dialog, Button::Cancel); }
+void cancelButtonHandler(Dialog& dialog) {
+    buttonHandler(dialog, Button::Cancel);
+}
 
 }  // namespace fileopen

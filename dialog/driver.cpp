@@ -6,6 +6,7 @@
 #include "dialog/scratch.h"
 #include "fileopen.h"
 #include "main/errortrap.h"
+#include "platform/signals.h"
 
 namespace fileopen {
 
@@ -73,7 +74,7 @@ void exitDialog(Dialog& dialog) {
 void dispatchFileList(Dialog& dialog) {
     if (dialog.fileCount == 0) {
         dialog.state = dialog.previousState == DialogState::NameField ? DialogState::DirList
-                                                                       : DialogState::NameField;
+                                                                      : DialogState::NameField;
         return;
     }
     dialog.previousState = DialogState::FileList;
@@ -125,9 +126,10 @@ bool dispatch(Dialog& dialog) {
 // Sends the screen output of the commands the dialog runs to its console for the
 // length of the call, and nowhere once the call has ended.
 class CommandOutputOnConsole {
-public:
+  public:
     CommandOutputOnConsole(DosMachine& dos, Console& console) : dos_(dos) {
-        dos_.setScreenOutput([&console](std::string_view text) { console.writeCommandOutput(text); });
+        dos_.setScreenOutput(
+            [&console](std::string_view text) { console.writeCommandOutput(text); });
     }
     CommandOutputOnConsole(const CommandOutputOnConsole&) = delete;
     CommandOutputOnConsole& operator=(const CommandOutputOnConsole&) = delete;
@@ -135,7 +137,7 @@ public:
         dos_.setScreenOutput([](std::string_view) {});
     }
 
-private:
+  private:
     DosMachine& dos_;
 };
 
@@ -187,8 +189,14 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     buildTempFiles(dialog);
     showCurrentDirectory(dialog);
     probeDrives(dialog);
-    relist(dialog);
-    while (dispatch(dialog)) {
+    try {
+        relist(dialog);
+        while (dispatch(dialog)) {
+        }
+    } catch (const TerminationRequest&) {
+        // Asked to end while waiting for a key: leave nothing behind.
+        exitDialog(dialog);
+        throw;
     }
     return dialog.dialogResult;
 }

@@ -18,7 +18,9 @@ constexpr char horizontal = '\xC4';
 constexpr char teeRight = '\xC3';
 constexpr char teeLeft = '\xB4';
 
-std::string repeated(int count, char c) { return std::string(static_cast<std::size_t>(count), c); }
+std::string repeated(int count, char c) {
+    return std::string(static_cast<std::size_t>(count), c);
+}
 
 std::string boxLine(char leftCorner, char fill, char rightCorner, int inner) {
     return leftCorner + repeated(inner, fill) + rightCorner;

@@ -15,7 +15,9 @@ constexpr int headerItems = 5;
 
 // File numbers start at 0, "not open", so that a step whose file could not be
 // opened fails at its next use of it.
-int openedOrNone(std::optional<int> file) { return file.value_or(0); }
+int openedOrNone(std::optional<int> file) {
+    return file.value_or(0);
+}
 
 std::int64_t recordCount(DosMachine& dos, int recordFile, std::int64_t previous) {
     const auto length = dos.fileLength(recordFile);

@@ -15,7 +15,9 @@ bool isAcceptedCharacter(const std::string& key) {
            (key >= "A" && key <= "Z") || (key >= "a" && key <= "z");
 }
 
-bool holdsWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+bool holdsWildcard(const std::string& text) {
+    return text.find_first_of("*?") != std::string::npos;
+}
 
 void enterField(Dialog& dialog) {
     Console& console = dialog.console;

@@ -179,10 +179,16 @@ void drawFileList(Dialog& dialog) {
     drawPane(dialog, filePane(dialog));
 }
 
-void drawDirList(Dialog& dialog) { drawPane(dialog, dirPane(dialog)); }
+void drawDirList(Dialog& dialog) {
+    drawPane(dialog, dirPane(dialog));
+}
 
-void fileListHandler(Dialog& dialog) { paneHandler(dialog, PaneKind::Files); }
+void fileListHandler(Dialog& dialog) {
+    paneHandler(dialog, PaneKind::Files);
+}
 
-void dirListHandler(Dialog& dialog) { paneHandler(dialog, PaneKind::Directories); }
+void dirListHandler(Dialog& dialog) {
+    paneHandler(dialog, PaneKind::Directories);
+}
 
 }  // namespace fileopen

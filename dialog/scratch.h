@@ -9,11 +9,11 @@ namespace fileopen {
 // Thrown before anything of the dialog is drawn when no private scratch directory
 // can be made in the temporary directory (missing, or not writable).
 class ScratchDirectoryError : public std::runtime_error {
-public:
+  public:
     explicit ScratchDirectoryError(const std::string& tempDir);
     const std::string& tempDir() const { return tempDir_; }
 
-private:
+  private:
     std::string tempDir_;
 };
 

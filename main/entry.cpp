@@ -8,8 +8,9 @@ std::string runEntry(Console& console, DosMachine& dos) {
     console.setTextMode(0);
     console.setColour(7, 0);
     console.clearScreen();
-    const std::string title = "Datei \x94"
-                              "ffnen";  // code page 437
+    const std::string title =
+        "Datei \x94"
+        "ffnen";  // code page 437
     std::string mask = "*.*";
     std::string result = fileOpenDialog(console, dos, title, mask);
     console.setColour(7, 0);

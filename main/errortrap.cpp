@@ -39,9 +39,13 @@ constexpr std::array<std::pair<int, std::string_view>, 19> meanings{{
 
 FatalError::FatalError(int code) : std::runtime_error(errorReportText(code)), code_(code) {}
 
-void switchOnErrorTrap() { trapOn = true; }
+void switchOnErrorTrap() {
+    trapOn = true;
+}
 
-bool errorTrapIsOn() { return trapOn; }
+bool errorTrapIsOn() {
+    return trapOn;
+}
 
 void resetErrorTrap() {
     trapOn = false;

@@ -19,11 +19,11 @@ constexpr int lastFatalCode = 52;
 // A failure that ends the program: thrown by the trap, caught by the program entry,
 // which writes the standard error report.
 class FatalError : public std::runtime_error {
-public:
+  public:
     explicit FatalError(int code);
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 

@@ -12,12 +12,14 @@
 #include "main/errortrap.h"
 #include "platform/cp437.h"
 #include "platform/dosmachine.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
 
 constexpr int statusError = 1;
 constexpr int statusUsage = 2;
+constexpr int statusSignalBase = 128;
 
 struct Options {
     bool hostPath = false;
@@ -89,6 +91,9 @@ int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
             std::cerr << "fileopen: " << failure.what() << "\n";
         }
         return statusError;
+    } catch (const fileopen::TerminationRequest& request) {
+        console.close(false);
+        return statusSignalBase + request.signal();
     } catch (const fileopen::ScratchDirectoryError& failure) {
         console.close(false);
         std::cerr << "fileopen: " << failure.what()

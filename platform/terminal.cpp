@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/signals.h"
 #include "platform/terminalenv.h"
 
 namespace fileopen {
@@ -189,6 +190,8 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
         colours_ = COLORS;
     }
     updateSize();
+    // After the terminal library's own handlers, so that ours are the ones in force.
+    catchTerminationSignals();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -318,10 +321,22 @@ void TerminalConsole::readInput(int timeoutMilliseconds) {
     }
 }
 
+namespace {
+
+// Ends the wait for a key once the program has been asked to end.
+void throwOnTerminationRequest() {
+    if (const int signal = pendingTerminationSignal(); signal != 0) {
+        throw TerminationRequest(signal);
+    }
+}
+
+}  // namespace
+
 std::string TerminalConsole::nextKey() {
     if (closed_) {
         return {};
     }
+    throwOnTerminationRequest();
     readInput(0);
     std::string key = decoder_.next(monotonicNow());
     if (!key.empty()) {
@@ -338,6 +353,7 @@ std::string TerminalConsole::nextKey() {
         wait = static_cast<int>(std::clamp<long long>(left + 1, 0, idleWaitMilliseconds));
     }
     readInput(wait);
+    throwOnTerminationRequest();
     return decoder_.next(monotonicNow());
 }
 

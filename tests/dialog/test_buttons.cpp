@@ -76,8 +76,8 @@ TEST(Buttons, OtherKeysBeepAndChangeNothing) {
         DialogRig rig;
         rig.tree.writeFile("c/A.TXT");
         auto keys = onCancel ? then(toOk, {keys::tab}) : toOk;
-        keys = then(keys, {"a", "Z", "5", keys::backspace, keys::up, keys::down, keys::left,
-                           keys::home});
+        keys = then(keys,
+                    {"a", "Z", "5", keys::backspace, keys::up, keys::down, keys::left, keys::home});
         rig.run(keys);
         EXPECT_EQ(rig.console().beeps(), 8);
         expectButtons(rig, onCancel ? "0/7" : "15/7", onCancel ? "15/7" : "0/7");

@@ -8,6 +8,7 @@
 
 #include "dialog/scratch.h"
 #include "main/errortrap.h"
+#include "platform/signals.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 
@@ -19,13 +20,19 @@ namespace fs = std::filesystem;
 // The element drawn highlighted: where the focus is.
 std::string focus(const DialogRig& rig) {
     std::vector<std::string> found;
-    if (rig.colours(4, 34) == "15/7") found.push_back("name");
-    if (rig.colours(10, 24) == "15/7") found.push_back("files");
-    if (rig.colours(10, 44) == "15/7") found.push_back("dirs");
-    if (rig.colours(22, 27) == "15/7") found.push_back("ok");
-    if (rig.colours(22, 44) == "15/7") found.push_back("cancel");
+    if (rig.colours(4, 34) == "15/7")
+        found.push_back("name");
+    if (rig.colours(10, 24) == "15/7")
+        found.push_back("files");
+    if (rig.colours(10, 44) == "15/7")
+        found.push_back("dirs");
+    if (rig.colours(22, 27) == "15/7")
+        found.push_back("ok");
+    if (rig.colours(22, 44) == "15/7")
+        found.push_back("cancel");
     std::string all;
-    for (const auto& f : found) all += (all.empty() ? "" : "+") + f;
+    for (const auto& f : found)
+        all += (all.empty() ? "" : "+") + f;
     return all;
 }
 
@@ -64,7 +71,8 @@ TEST(Driver, CancelAfterAMaskAndADirectoryChangeStillReturnsNothing) {
     DialogRig rig;
     rig.tree.makeDirectory("c/SUB");
     // *.X applied, then into SUB (the first directory), then Esc.
-    const auto outcome = rig.run({keys::backspace, "X", keys::enter, keys::tab, keys::enter, keys::esc});
+    const auto outcome =
+        rig.run({keys::backspace, "X", keys::enter, keys::tab, keys::enter, keys::esc});
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(outcome.mask, "*.X");
     // The directory change stays in force after the dialog.
@@ -103,9 +111,12 @@ TEST(Driver, TempDirectoryFromTheEnvironment) {
     for (const Case& c : cases) {
         DialogRig rig;
         rig.environment.erase("TEMP");
-        if (c.temp) rig.environment["TEMP"] = *c.temp;
-        if (c.tmp) rig.environment["TMP"] = *c.tmp;
-        if (c.tmpdir) rig.environment["TMPDIR"] = rig.tree.path("d").string();
+        if (c.temp)
+            rig.environment["TEMP"] = *c.temp;
+        if (c.tmp)
+            rig.environment["TMP"] = *c.tmp;
+        if (c.tmpdir)
+            rig.environment["TMPDIR"] = rig.tree.path("d").string();
         rig.run({});
         int scratchDirs = 0;
         for (const auto& entry : fs::directory_iterator(rig.tree.path(c.hostDirectory))) {
@@ -125,7 +136,8 @@ TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
         rig.run({});
         FAIL() << "the dialog ran without a scratch directory";
     } catch (const ScratchDirectoryError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("C:\\GONE"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("C:\\GONE"), std::string::npos)
+            << failure.what();
     }
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(rig.text(row), std::string(80, ' ')) << "row " << row;
@@ -152,6 +164,20 @@ TEST(Driver, AcceptingReturnsThePathWithoutTrailingBlanks) {
     rig.tree.writeFile("c/MAKEFILE");
     const auto outcome = rig.run({keys::tab, keys::enter, keys::enter});
     EXPECT_EQ(outcome.result, "C:\\MAKEFILE");
+}
+
+}  // namespace
+}  // namespace fileopen::test
+
+namespace fileopen::test {
+namespace {
+
+TEST(Driver, ATerminationRequestRemovesTheScratchDirectory) {
+    DialogRig rig;
+    rig.console().beforeKey(1, [] { throw TerminationRequest(15); });
+    EXPECT_THROW(rig.run({keys::tab, keys::tab}), TerminationRequest);
+    EXPECT_EQ(rig.scratchDirectory(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(rig.tree.path("c/TMP")));
 }
 
 }  // namespace

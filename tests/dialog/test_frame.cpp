@@ -17,31 +17,21 @@ TEST(Frame, OpeningScreenMatchesTheLayout) {
     DialogRig rig;
     rig.run({});
     const std::vector<std::string> expected = {
-        "              Datei öffnen              ",
-        "┌──────────────────────────────────────┐",
-        "│ Dateiname: [*.*_                   ] │",
-        "│                                      │",
-        "│ C:\\                                  │",
-        "│                                      │",
-        "│  Dateien:            Verzeichnisse:  │",
-        "│ ┌──────────────┐    ┌──────────────┐ │",
-        "│ │              │    │ TMP          │ │",
-        "│ │              │    │ [-A-]        │ │",
-        "│ │              │    │ [-C-]        │ │",
-        "│ │    keine     │    │ [-D-]        │ │",
-        "│ │   Dateien    │    │              │ │",
-        "│ │              │    │              │ │",
-        "│ │              │    │              │ │",
-        "│ │              │    │              │ │",
-        "│ │              │    │              │ │",
-        "│ │              │    │              │ │",
-        "│ └──────────────┘    └──────────────┘ │",
-        "├──────────────────────────────────────┤",
-        "│      < OK >           < Abbrechen >  │",
-        "└──────────────────────────────────────┘",
+        "              Datei öffnen              ",  "┌──────────────────────────────────────┐",
+        "│ Dateiname: [*.*_                   ] │",  "│                                      │",
+        "│ C:\\                                  │", "│                                      │",
+        "│  Dateien:            Verzeichnisse:  │",  "│ ┌──────────────┐    ┌──────────────┐ │",
+        "│ │              │    │ TMP          │ │",  "│ │              │    │ [-A-]        │ │",
+        "│ │              │    │ [-C-]        │ │",  "│ │    keine     │    │ [-D-]        │ │",
+        "│ │   Dateien    │    │              │ │",  "│ │              │    │              │ │",
+        "│ │              │    │              │ │",  "│ │              │    │              │ │",
+        "│ │              │    │              │ │",  "│ │              │    │              │ │",
+        "│ └──────────────┘    └──────────────┘ │",  "├──────────────────────────────────────┤",
+        "│      < OK >           < Abbrechen >  │",  "└──────────────────────────────────────┘",
     };
     for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
-        EXPECT_EQ(rig.text(2 + i, 20, 40), expected[static_cast<std::size_t>(i)]) << "row " << 2 + i;
+        EXPECT_EQ(rig.text(2 + i, 20, 40), expected[static_cast<std::size_t>(i)])
+            << "row " << 2 + i;
     }
     // Nothing outside the dialog is drawn.
     EXPECT_EQ(rig.text(1), std::string(80, ' '));
@@ -56,14 +46,14 @@ TEST(Frame, ColoursOfTheOpeningScreen) {
         EXPECT_EQ(rig.colours(2, column), "0/3") << "title bar, column " << column;
         EXPECT_EQ(rig.colours(23, column), "0/7") << "bottom line, column " << column;
     }
-    EXPECT_EQ(rig.colours(4, 22), "0/7");     // the label
-    EXPECT_EQ(rig.colours(4, 34), "15/7");    // the field has the focus
-    EXPECT_EQ(rig.colours(4, 37), "15/7");    // its marker
-    EXPECT_EQ(rig.colours(6, 22), "0/7");     // the current directory
-    EXPECT_EQ(rig.colours(10, 44), "0/7");    // nothing highlighted in the panes
-    EXPECT_EQ(rig.colours(22, 27), "0/7");    // neither button
+    EXPECT_EQ(rig.colours(4, 22), "0/7");   // the label
+    EXPECT_EQ(rig.colours(4, 34), "15/7");  // the field has the focus
+    EXPECT_EQ(rig.colours(4, 37), "15/7");  // its marker
+    EXPECT_EQ(rig.colours(6, 22), "0/7");   // the current directory
+    EXPECT_EQ(rig.colours(10, 44), "0/7");  // nothing highlighted in the panes
+    EXPECT_EQ(rig.colours(22, 27), "0/7");  // neither button
     EXPECT_EQ(rig.colours(22, 44), "0/7");
-    EXPECT_EQ(rig.colours(1, 1), "7/0");      // the caller's cleared screen stays
+    EXPECT_EQ(rig.colours(1, 1), "7/0");  // the caller's cleared screen stays
 }
 
 struct TitleCase {
@@ -73,7 +63,9 @@ struct TitleCase {
 
 TEST(Frame, TitleIsCentredWithHalvesToEven) {
     const std::vector<TitleCase> cases = {
-        {"Datei \x94" "ffnen", 34},
+        {"Datei \x94"
+         "ffnen",
+         34},
         {std::string(11, 'T'), 34},
         {std::string(13, 'T'), 34},
         {std::string(15, 'T'), 32},
@@ -88,7 +80,8 @@ TEST(Frame, TitleIsCentredWithHalvesToEven) {
         const std::string bar = rig.screen().rowText(2).substr(19, 40);
         EXPECT_EQ(static_cast<int>(bar.find_first_not_of(' ')) + 20, c.firstColumn)
             << "title of " << c.title.size() << " characters";
-        EXPECT_EQ(bar.substr(static_cast<std::size_t>(c.firstColumn - 20), c.title.size()), c.title);
+        EXPECT_EQ(bar.substr(static_cast<std::size_t>(c.firstColumn - 20), c.title.size()),
+                  c.title);
     }
 }
 
@@ -106,8 +99,8 @@ TEST(Frame, FieldShowsTheMaskAfterARebuildAndTheNameOnceItHasTheFocus) {
     // Take README.TXT into the field, enter SUB, come back to the field, accept.
     rig.captureBeforeKey(5);
     rig.captureBeforeKey(6);
-    const auto outcome = rig.run({keys::tab, keys::enter, keys::tab, keys::tab, keys::enter,
-                                  keys::shiftTab, keys::enter});
+    const auto outcome = rig.run(
+        {keys::tab, keys::enter, keys::tab, keys::tab, keys::enter, keys::shiftTab, keys::enter});
     // After the rebuild in SUB the field shows the mask...
     EXPECT_EQ(rig.capturedText(5, 4, 34, 14), "*.*           ");
     EXPECT_EQ(rig.capturedText(5, 6, 22, 10), "C:\\SUB    ");

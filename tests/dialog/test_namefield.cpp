@@ -43,7 +43,9 @@ TEST(NameField, TypingShowsInTheField) {
          concat(clearMask, {keys::backspace, keys::backspace}), "_             ", 0},
         {"backspace moves the marker back", {keys::backspace}, "*._           ", 0},
         {"keys outside the set beep",
-         {" ", "_", "\\", ":", "\x94", keys::up, keys::pageDown, keys::home}, "*.*_          ", 8},
+         {" ", "_", "\\", ":", "\x94", keys::up, keys::pageDown, keys::home},
+         "*.*_          ",
+         8},
     };
     for (const FieldCase& c : cases) {
         DialogRig rig;

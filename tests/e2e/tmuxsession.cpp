@@ -39,7 +39,8 @@ std::string commandOutput(const std::string& command) {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& script, int width, int height) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fileopen-tmux-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fileopen-tmux-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a directory for the tmux session");
     }

@@ -8,7 +8,7 @@
 namespace fileopen::test {
 
 class TmuxSession {
-public:
+  public:
     // Runs the shell script text in a new detached session. A script that should be
     // read after its program ended keeps its pane alive (e.g. ends in "exec sleep 600"):
     // tmux scrolls a dead pane up one row for its notice.
@@ -28,7 +28,7 @@ public:
     // The file the script's directory holds, for output redirected there.
     std::string directory() const { return directory_; }
 
-private:
+  private:
     std::string tmux(const std::string& arguments) const;
 
     std::string directory_;

@@ -1,8 +1,7 @@
 // The program's final screen.
-#include "main/entry.h"
-
 #include <gtest/gtest.h>
 
+#include "main/entry.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 
@@ -24,8 +23,8 @@ TEST(Entry, CancelLeavesAClearedScreenWithTheCursorOnRowTwo) {
 
 TEST(Entry, AcceptPrintsThePathAtRowOne) {
     DialogRig rig;
-    rig.console().addKeys({keys::backspace, keys::backspace, keys::backspace, "n", "o", "t", "e",
-                           "s", keys::enter});
+    rig.console().addKeys(
+        {keys::backspace, keys::backspace, keys::backspace, "n", "o", "t", "e", "s", keys::enter});
     EXPECT_EQ(runEntry(rig.console(), rig.dos()), "C:\\NOTES");
     EXPECT_EQ(rig.text(1, 1, 10), "C:\\NOTES  ");
     EXPECT_EQ(rig.text(2), std::string(80, ' '));

@@ -1,17 +1,16 @@
 // The error trap: which codes are passed over, what the report says.
-#include "main/errortrap.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "main/errortrap.h"
 #include "support/testconsole.h"
 
 namespace fileopen::test {
 namespace {
 
 class ErrorTrap : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetErrorTrap(); }
     void TearDown() override { resetErrorTrap(); }
 };
@@ -21,10 +20,9 @@ TEST_F(ErrorTrap, CodesAboveFiftyTwoArePassedOver) {
         int code;
         bool passedOver;
     };
-    const std::vector<Case> cases = {{5, false},  {6, false},  {7, false},  {14, false},
-                                     {52, false}, {53, true},  {57, true},  {61, true},
-                                     {62, true},  {70, true},  {71, true},  {76, true},
-                                     {1, false},  {255, true}};
+    const std::vector<Case> cases = {{5, false}, {6, false}, {7, false}, {14, false}, {52, false},
+                                     {53, true}, {57, true}, {61, true}, {62, true},  {70, true},
+                                     {71, true}, {76, true}, {1, false}, {255, true}};
     for (const Case& c : cases) {
         resetErrorTrap();
         switchOnErrorTrap();

@@ -43,16 +43,35 @@ std::string utf8Text(const std::string& cp437) {
     std::string out;
     for (unsigned char c : cp437) {
         switch (c) {
-            case 0xDA: out += "┌"; break;
-            case 0xBF: out += "┐"; break;
-            case 0xC0: out += "└"; break;
-            case 0xD9: out += "┘"; break;
-            case 0xB3: out += "│"; break;
-            case 0xC4: out += "─"; break;
-            case 0xC3: out += "├"; break;
-            case 0xB4: out += "┤"; break;
-            case 0x94: out += "ö"; break;
-            default: out += c < 0x80 && c >= 0x20 ? static_cast<char>(c) : '?';
+            case 0xDA:
+                out += "┌";
+                break;
+            case 0xBF:
+                out += "┐";
+                break;
+            case 0xC0:
+                out += "└";
+                break;
+            case 0xD9:
+                out += "┘";
+                break;
+            case 0xB3:
+                out += "│";
+                break;
+            case 0xC4:
+                out += "─";
+                break;
+            case 0xC3:
+                out += "├";
+                break;
+            case 0xB4:
+                out += "┤";
+                break;
+            case 0x94:
+                out += "ö";
+                break;
+            default:
+                out += c < 0x80 && c >= 0x20 ? static_cast<char>(c) : '?';
         }
     }
     return out;
@@ -64,12 +83,13 @@ std::string DialogRig::text(int row, int column, int width) const {
 }
 
 void DialogRig::captureBeforeKey(std::size_t index) {
-    console_.beforeKey(index, [this, index] { captures_.insert_or_assign(index, console_.screen()); });
+    console_.beforeKey(index,
+                       [this, index] { captures_.insert_or_assign(index, console_.screen()); });
 }
 
 std::string DialogRig::capturedText(std::size_t index, int row, int column, int width) const {
     return utf8Text(captured(index).rowText(row).substr(static_cast<std::size_t>(column - 1),
-                                                          static_cast<std::size_t>(width)));
+                                                        static_cast<std::size_t>(width)));
 }
 
 std::string DialogRig::colours(int row, int column) const {

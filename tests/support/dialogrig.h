@@ -15,7 +15,7 @@ namespace fileopen::test {
 
 // The fixture holds c/ (drive C:) with c/TMP as TEMP, and d/ (drive D:).
 class DialogRig {
-public:
+  public:
     // Resets the error trap and the drive list of the run, so each rig starts a new run.
     DialogRig();
 
@@ -37,8 +37,9 @@ public:
     // a later run is a new dialog call in the same program run. To look at the
     // screen in the middle of a call, capture it before a key (see below).
     Outcome run(const std::vector<std::string>& keys, std::string mask = "*.*",
-                const std::string& title = "Datei \x94"
-                                           "ffnen");
+                const std::string& title =
+                    "Datei \x94"
+                    "ffnen");
 
     const TextScreen& screen() const { return console_.screen(); }
     // Keeps a copy of the screen as it stands just before the key with this index
@@ -54,7 +55,7 @@ public:
     // The one private scratch directory in c/TMP, or "" when there is none.
     std::string scratchDirectory() const;
 
-private:
+  private:
     TestConsole console_;
     std::optional<DosMachine> dos_;
     std::map<std::size_t, TextScreen> captures_;

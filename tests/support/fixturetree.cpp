@@ -22,7 +22,8 @@ FixtureTree::FixtureTree() {
 FixtureTree::~FixtureTree() {
     std::error_code ignored;
     // Give back every permission a test took away, so that everything can go.
-    for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ignored);
+    for (auto it = fs::recursive_directory_iterator(
+             root_, fs::directory_options::skip_permission_denied, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -30,8 +31,8 @@ FixtureTree::~FixtureTree() {
     }
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (int pass = 0; pass < 3 && fs::exists(root_, ignored); ++pass) {
-        for (auto it = fs::recursive_directory_iterator(root_, ignored); it != fs::recursive_directory_iterator();
-             it.increment(ignored)) {
+        for (auto it = fs::recursive_directory_iterator(root_, ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
             if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
             }

@@ -7,7 +7,7 @@
 namespace fileopen::test {
 
 class FixtureTree {
-public:
+  public:
     FixtureTree();
     FixtureTree(const FixtureTree&) = delete;
     FixtureTree& operator=(const FixtureTree&) = delete;
@@ -18,11 +18,12 @@ public:
     // Creates the directory and its parents.
     std::filesystem::path makeDirectory(const std::string& relative) const;
     // Creates the file (and its parent directories) with the given contents.
-    std::filesystem::path writeFile(const std::string& relative, const std::string& contents = "") const;
+    std::filesystem::path writeFile(const std::string& relative,
+                                    const std::string& contents = "") const;
     std::string readFile(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

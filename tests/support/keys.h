@@ -5,7 +5,9 @@
 
 namespace fileopen::test::keys {
 
-inline std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+inline std::string extended(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 
 inline const std::string enter = "\r";
 inline const std::string esc = "\x1b";

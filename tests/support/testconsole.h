@@ -15,22 +15,27 @@ namespace fileopen::test {
 // Thrown when the code under test polls for a key after the script has run out,
 // so that a test fails at once instead of hanging.
 class KeyScriptExhausted : public std::runtime_error {
-public:
-    KeyScriptExhausted() : std::runtime_error("the key script has run out but the code keeps polling") {}
+  public:
+    KeyScriptExhausted()
+        : std::runtime_error("the key script has run out but the code keeps polling") {}
 };
 
 class TestConsole : public Console {
-public:
+  public:
     explicit TestConsole(std::vector<std::string> keys = {}) : keys_(std::move(keys)) {}
 
-    void addKeys(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void addKeys(const std::vector<std::string>& keys) {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
     // Runs the action just before the key with this index (counted from 0 over all
     // keys ever added) is handed out: a change on disk between two keys.
-    void beforeKey(std::size_t index, std::function<void()> action) { actions_[index] = std::move(action); }
+    void beforeKey(std::size_t index, std::function<void()> action) {
+        actions_[index] = std::move(action);
+    }
     int beeps() const { return beeps_; }
     std::size_t keysLeft() const { return keys_.size() - next_; }
 
-protected:
+  protected:
     void show(const TextScreen&) override {}
     std::string nextKey() override {
         if (next_ >= keys_.size()) {
@@ -43,7 +48,7 @@ protected:
     }
     void ring() override { ++beeps_; }
 
-private:
+  private:
     std::vector<std::string> keys_;
     std::map<std::size_t, std::function<void()>> actions_;
     std::size_t next_ = 0;
