@@ -230,9 +230,18 @@ int FileTable::fill(OpenFile& file) {
 }
 
 int FileTable::flush(OpenFile& file) {
-    const int error = writeAll(file.fd, file.buffer);
+    std::string_view pending = file.buffer;
+    int limitError = 0;
+    if (bytesLeft_ >= 0 && static_cast<std::int64_t>(pending.size()) > bytesLeft_) {
+        pending = pending.substr(0, static_cast<std::size_t>(bytesLeft_));
+        limitError = dosError::diskFull;
+    }
+    const int error = writeAll(file.fd, pending);
+    if (bytesLeft_ >= 0) {
+        bytesLeft_ -= static_cast<std::int64_t>(pending.size());
+    }
     file.buffer.clear();
-    return error;
+    return error != 0 ? error : limitError;
 }
 
 // Appends to `text` everything up to the first character of `stops` (left unread),

@@ -57,6 +57,11 @@ class FileTable {
     // Writes out what is pending; a number that is not open is no failure.
     int closeFile(int number);
 
+    // Fault injection for tests: from now on the files of this table may write only
+    // this many more bytes to the host, as on a file system that is nearly full;
+    // what goes beyond fails with 61 (disk full).
+    void limitWrites(std::int64_t bytesLeft) { bytesLeft_ = bytesLeft; }
+
   private:
     enum class Mode { reading, writing, records };
     struct OpenFile {
@@ -78,7 +83,7 @@ class FileTable {
     Opened add(int fd, Mode mode);
     Lookup find(int number, Mode mode);
     static int fill(OpenFile& file);
-    static int flush(OpenFile& file);
+    int flush(OpenFile& file);
     static int startTextRead(OpenFile& file);
     static int readUntil(OpenFile& file, std::string_view stops, std::string& text, char& stop);
     static int consumeLineEnd(OpenFile& file, char stop);
@@ -86,6 +91,7 @@ class FileTable {
     void closeAll();
 
     std::map<int, OpenFile> files_;
+    std::int64_t bytesLeft_ = -1;  // -1: no limit
 };
 
 struct HostFile {

@@ -226,6 +226,10 @@ std::optional<std::string> DosMachine::hostPathOf(std::string_view path) const {
     return hostPathOfEntry(state_->fileSystem, path);
 }
 
+void DosMachine::limitFileWrites(std::int64_t bytesLeft) {
+    state_->files.limitWrites(bytesLeft);
+}
+
 char DosMachine::currentDrive() const {
     return state_->fileSystem.currentDrive;
 }

@@ -22,7 +22,7 @@ using Environment = std::map<std::string, std::string>;
 Environment hostEnvironment();
 
 class DosMachine {
-public:
+  public:
     // Where the screen output of a command goes (characters only, code page 437).
     using ScreenOutput = std::function<void(std::string_view)>;
 
@@ -80,9 +80,13 @@ public:
 
     char currentDrive() const;
 
+    // Fault injection for tests: the files opened by the file services may write
+    // only this many more bytes, as on a nearly full file system (then 61).
+    void limitFileWrites(std::int64_t bytesLeft);
+
     struct State;  // the machine's inner state, shared by its services and interpreter
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

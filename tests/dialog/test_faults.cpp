@@ -1,0 +1,132 @@
+// Faults on disk while the dialog runs: what the user sees and what is left on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/dialogrig.h"
+#include "support/keys.h"
+
+namespace fileopen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FaultCase {
+    std::string name;
+    std::function<void(DialogRig&)> prepare;      // before the dialog starts
+    std::function<void(DialogRig&)> betweenKeys;  // just before the last key
+    std::vector<std::string> keys;
+    std::optional<std::string> result;  // empty: the dialog still waits after the keys
+    std::string directoryShown;         // row 6 from column 22, 12 cells
+    std::vector<std::string> dirPane;   // the first rows of the directory pane
+};
+
+std::vector<std::string> dirPaneRows(const DialogRig& rig, std::size_t count) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < count; ++i) {
+        rows.push_back(rig.text(10 + static_cast<int>(i), 44, 12));
+    }
+    return rows;
+}
+
+TEST(Faults, TheDialogGoesOnAndLosesNothing) {
+    const std::vector<FaultCase> cases = {
+        {"a file removed between the listing and Enter",
+         [](DialogRig& rig) { rig.tree.writeFile("c/A.TXT", "a"); },
+         [](DialogRig& rig) { fs::remove(rig.tree.path("c/A.TXT")); },
+         {keys::tab, keys::enter, keys::enter},
+         "C:\\A.TXT",
+         "",
+         {}},
+        {"a drive whose directory vanished before the probe is not offered",
+         [](DialogRig& rig) { rig.drives[1].hostDirectory = rig.tree.path("gone").string(); },
+         nullptr,
+         {keys::tab},
+         std::nullopt,
+         "C:\\         ",
+         {"TMP         ", "[-A-]       ", "[-C-]       ", "            "}},
+        {"a drive that vanished after the probe cannot be chosen",
+         nullptr,
+         [](DialogRig& rig) { fs::remove_all(rig.tree.path("d")); },
+         {keys::tab, keys::down, keys::down, keys::down, keys::enter},
+         std::nullopt,
+         "C:\\         ",
+         {"TMP         ", "[-A-]       ", "[-C-]       ", "[-D-]       "}},
+        {"a link loop is a file that can be picked",
+         [](DialogRig& rig) { fs::create_symlink("LOOP", rig.tree.path("c/LOOP")); },
+         nullptr,
+         {keys::tab, keys::enter, keys::enter},
+         "C:\\LOOP",
+         "",
+         {}},
+        {"a link to a directory outside the drive is entered, and .. comes back",
+         [](DialogRig& rig) {
+             rig.tree.writeFile("outside/INSIDE.TXT");
+             fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
+         },
+         nullptr,
+         {keys::tab, keys::enter, keys::enter},
+         std::nullopt,
+         "C:\\         ",
+         {"OUT         ", "TMP         ", "[-A-]       ", "[-C-]       "}},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogRig rig;
+        if (c.prepare) {
+            c.prepare(rig);
+        }
+        if (c.betweenKeys) {
+            rig.console().beforeKey(c.keys.size() - 1, [&] { c.betweenKeys(rig); });
+        }
+        const auto outcome = rig.run(c.keys);
+        EXPECT_EQ(outcome.result, c.result);
+        if (!c.directoryShown.empty()) {
+            EXPECT_EQ(rig.text(6, 22, 12), c.directoryShown);
+            EXPECT_EQ(rig.text(5, 20, 40), "│" + std::string(38, ' ') + "│") << "no message";
+        }
+        if (!c.dirPane.empty()) {
+            EXPECT_EQ(dirPaneRows(rig, c.dirPane.size()), c.dirPane);
+            EXPECT_EQ(rig.colours(10, 44), "15/7") << "the directory pane has the focus";
+        }
+        EXPECT_EQ(rig.console().beeps(), 0);
+    }
+}
+
+TEST(Faults, InsideALinkedDirectoryItsFilesAreListed) {
+    DialogRig rig;
+    rig.tree.writeFile("outside/INSIDE.TXT");
+    fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
+    rig.captureBeforeKey(2);
+    rig.run({keys::tab, keys::enter, keys::esc});
+    EXPECT_EQ(rig.capturedText(2, 6, 22, 8), "C:\\OUT  ");
+    EXPECT_EQ(rig.capturedText(2, 10, 24, 12), "INSIDE  .TXT");
+    EXPECT_EQ(rig.capturedText(2, 10, 44, 12), "..          ");
+}
+
+TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {
+    struct Case {
+        std::int64_t bytesLeft;
+        std::string firstFileRow;
+    };
+    for (const Case& c : std::vector<Case>{{0, "            "}, {20, "A       .TXT"}}) {
+        DialogRig rig;
+        rig.tree.writeFile("c/A.TXT", "first");
+        rig.tree.writeFile("c/B.TXT", "second");
+        rig.dos().limitFileWrites(c.bytesLeft);
+        rig.captureBeforeKey(0);
+        const auto outcome = rig.run({keys::esc});
+        EXPECT_EQ(rig.capturedText(0, 10, 24, 12), c.firstFileRow) << c.bytesLeft;
+        EXPECT_EQ(rig.capturedText(0, 11, 24, 12), "            ") << c.bytesLeft;
+        EXPECT_EQ(outcome.result, "") << "Esc still cancels";
+        EXPECT_EQ(rig.tree.readFile("c/A.TXT"), "first");
+        EXPECT_EQ(rig.tree.readFile("c/B.TXT"), "second");
+        EXPECT_EQ(rig.scratchDirectory(), "");
+    }
+}
+
+}  // namespace
+}  // namespace fileopen::test
