@@ -295,7 +295,9 @@ int FileTable::consumeLineEnd(OpenFile& file, char stop) {
     return 0;
 }
 
-FileTable::Text FileTable::readItem(int number) {
+// Reads up to the first character of `stops` or the line end, and consumes the
+// stop together with a CR LF that follows.
+FileTable::Text FileTable::readText(int number, std::string_view stops) {
     Lookup lookup = find(number, Mode::reading);
     if (lookup.error != 0) {
         return {lookup.error, {}};
@@ -306,32 +308,7 @@ FileTable::Text FileTable::readItem(int number) {
     }
     std::string text;
     char stop = 0;
-    if (const int error = readUntil(file, "\r\n,", text, stop); error != 0) {
-        return {error, {}};
-    }
-    if (const int error = consumeLineEnd(file, stop); error != 0) {
-        return {error, {}};
-    }
-    // The item is what lies between leading and trailing blanks.
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {0, {}};
-    }
-    return {0, text.substr(first, text.find_last_not_of(' ') - first + 1)};
-}
-
-FileTable::Text FileTable::readLine(int number) {
-    Lookup lookup = find(number, Mode::reading);
-    if (lookup.error != 0) {
-        return {lookup.error, {}};
-    }
-    OpenFile& file = *lookup.file;
-    if (const int error = startTextRead(file); error != 0) {
-        return {error, {}};
-    }
-    std::string text;
-    char stop = 0;
-    if (const int error = readUntil(file, "\r\n", text, stop); error != 0) {
+    if (const int error = readUntil(file, stops, text, stop); error != 0) {
         return {error, {}};
     }
     if (const int error = consumeLineEnd(file, stop); error != 0) {
@@ -339,6 +316,21 @@ FileTable::Text FileTable::readLine(int number) {
     }
     return {0, std::move(text)};
 }
+
+FileTable::Text FileTable::readItem(int number) {
+    Text item = readText(number, "\r\n,");
+    if (item.error != 0) {
+        return item;
+    }
+    // The item is what lies between leading and trailing blanks.
+    const std::size_t first = item.text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {0, {}};
+    }
+    return {0, item.text.substr(first, item.text.find_last_not_of(' ') - first + 1)};
+}
+
+FileTable::Text FileTable::readLine(int number) { return readText(number, "\r\n"); }
 
 int FileTable::writeText(int number, std::string_view text) {
     Lookup lookup = find(number, Mode::writing);

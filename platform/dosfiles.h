@@ -81,6 +81,7 @@ class FileTable {
     };
 
     Opened add(int fd, Mode mode);
+    Text readText(int number, std::string_view stops);
     Lookup find(int number, Mode mode);
     static int fill(OpenFile& file);
     int flush(OpenFile& file);
