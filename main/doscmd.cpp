@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,7 @@ std::string screenTextToUtf8(std::string_view text) {
         if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
         }
-        if (byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
-            converted += static_cast<char>(byte);
-        } else {
-            converted += encodeUtf8(cp437ToUnicode(byte));
-        }
+        converted += byte == '\n' ? std::string("\n") : cp437ToUtf8(text.substr(i, 1));
     }
     return converted;
 }
@@ -111,6 +108,48 @@ int runSession(DosMachine& machine) {
     return 0;
 }
 
+void printHelp() {
+    std::cout << "Usage: doscmd [COMMAND LINE]\n"
+                 "       doscmd --host DOSPATH\n"
+                 "Runs the built-in DOS command interpreter over the drive table of DOSDRIVES\n"
+                 "(default C=/ and D=$HOME) and writes its screen output to standard output.\n"
+                 "Without arguments it reads command lines from standard input (EXIT ends).\n\n"
+                 "Commands: DIR [drive:][path][mask] [/A|/AD|/A-D] [/O[N|-N|E|S|D]] [/B],\n"
+                 "CD or CHDIR [path], a drive change (D:), and redirection with > and >>.\n\n"
+                 "  --host DOSPATH  print the host path that a DOS path stands for\n"
+                 "  --help          show this help and exit\n"
+                 "  --version       show the version and exit\n";
+}
+
+// The options of doscmd itself; a DOS command line never begins with "--".
+// The exit status when the arguments were an option, else nothing.
+std::optional<int> runOption(int argc, char** argv, DosMachine& machine) {
+    const std::string_view option = argv[1];
+    if (option.substr(0, 2) != "--") {
+        return std::nullopt;
+    }
+    if (option == "--help" && argc == 2) {
+        printHelp();
+        return 0;
+    }
+    if (option == "--version" && argc == 2) {
+        std::cout << "doscmd 1.0.0\n";
+        return 0;
+    }
+    if (option == "--host" && argc == 3) {
+        const auto host = machine.hostPathOf(utf8ToCommandLine(argv[2]));
+        if (!host) {
+            std::cerr << "doscmd: no host path for " << argv[2] << '\n';
+            return 1;
+        }
+        std::cout << *host << '\n';
+        return 0;
+    }
+    std::cerr << "doscmd: unknown option or missing argument: " << option
+              << " (try doscmd --help)\n";
+    return 2;
+}
+
 int run(int argc, char** argv) {
     std::optional<DosMachine> machine;
     try {
@@ -123,6 +162,9 @@ int run(int argc, char** argv) {
     switchOnErrorTrap();
     if (argc < 2) {
         return runSession(*machine);
+    }
+    if (const auto status = runOption(argc, argv, *machine)) {
+        return *status;
     }
     std::string line;
     for (int i = 1; i < argc; ++i) {

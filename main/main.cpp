@@ -61,19 +61,11 @@ int parseArguments(int argc, char** argv, Options& options) {
     return -1;
 }
 
-std::string utf8FromCp437(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        out += fileopen::encodeUtf8(fileopen::cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    }
-    return out;
-}
-
 // What goes to standard output for the chosen DOS path.
 std::string outputFor(const std::string& result, const Options& options,
                       const fileopen::DosMachine& dos) {
     if (!options.hostPath || result.empty()) {
-        return utf8FromCp437(result);
+        return fileopen::cp437ToUtf8(result);
     }
     return dos.hostPathOf(result).value_or("");
 }

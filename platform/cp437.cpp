@@ -177,4 +177,13 @@ char asciiLookAlike(std::uint8_t byte) {
     return highLookAlikes[byte - 0x80];
 }
 
+std::string cp437ToUtf8(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (const char c : text) {
+        converted += encodeUtf8(cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    return converted;
+}
+
 }  // namespace fileopen

@@ -18,6 +18,9 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // included), everything else by the table; nothing when the code page lacks it.
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 
+// UTF-8 form of code page 437 text, each byte as cp437ToUnicode shows it.
+std::string cp437ToUtf8(std::string_view text);
+
 // UTF-8 form of a code point (nothing for a surrogate or a value past U+10FFFF).
 std::string encodeUtf8(char32_t codePoint);
 // Length of the UTF-8 sequence a byte starts (1 to 4), 0 for a byte that cannot
