@@ -12,19 +12,18 @@ namespace fileopen {
 
 namespace {
 
-// tempDir: TEMP, else TMP, else "C:\"; a value longer than 3 characters gets a "\".
-std::string chooseTempDir(const DosMachine& dos) {
+// The temporary directory as the user set it: TEMP, else TMP, else "C:\".
+std::string chosenTempDir(const DosMachine& dos) {
     std::string dir = dos.environmentValue("TEMP");
     if (dir.empty()) {
         dir = dos.environmentValue("TMP");
     }
-    if (dir.empty()) {
-        dir = "C:\\";
-    }
-    if (dir.size() > 3) {
-        dir += "\\";
-    }
-    return dir;
+    return dir.empty() ? "C:\\" : dir;
+}
+
+// tempDir: a value longer than 3 characters gets a "\", whatever it ends in.
+std::string tempDirFrom(const std::string& chosen) {
+    return chosen.size() > 3 ? chosen + "\\" : chosen;
 }
 
 std::string randomDirectoryName() {
@@ -41,7 +40,7 @@ std::string randomDirectoryName() {
 // The scratch files live in a new directory of their own inside tempDir, made
 // exclusively and for this user only, so that no other user's file is read,
 // written or deleted and two dialogs at once do not meet.
-void makeScratchDirectory(Dialog& dialog) {
+void makeScratchDirectory(Dialog& dialog, const std::string& chosenDir) {
     constexpr int attempts = 8;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string dir = dialog.tempDir + randomDirectoryName();
@@ -50,7 +49,7 @@ void makeScratchDirectory(Dialog& dialog) {
             return;
         }
     }
-    throw ScratchDirectoryError(dialog.tempDir);
+    throw ScratchDirectoryError(chosenDir);
 }
 
 void buildTempFiles(Dialog& dialog) {
@@ -184,8 +183,9 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.state = DialogState::NameField;
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
-    dialog.tempDir = chooseTempDir(dos);
-    makeScratchDirectory(dialog);
+    const std::string chosenDir = chosenTempDir(dos);
+    dialog.tempDir = tempDirFrom(chosenDir);
+    makeScratchDirectory(dialog, chosenDir);
     buildTempFiles(dialog);
     showCurrentDirectory(dialog);
     probeDrives(dialog);

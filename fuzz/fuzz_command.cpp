@@ -47,7 +47,7 @@ void runLine(DosMachine& dos, std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;
-    const FuzzTree& tree = fuzzTree();
+    FuzzTree& tree = fuzzTree();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     resetErrorTrap();
     switchOnErrorTrap();

@@ -73,7 +73,7 @@ void checkHostPath(const FuzzTree& tree, const std::string& hostPath) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;
-    const FuzzTree& tree = fuzzTree();
+    FuzzTree& tree = fuzzTree();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     resetErrorTrap();
     switchOnErrorTrap();

@@ -46,7 +46,7 @@ void checkRecords(std::string_view records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;
-    const FuzzTree& tree = fuzzTree();
+    FuzzTree& tree = fuzzTree();
     static DosMachine dos(tree.drives(), {}, tree.hostPath("c"));
     std::ofstream(tree.hostPath("c/TMP/RAW.TXT"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

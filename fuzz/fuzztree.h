@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,22 +68,29 @@ class FuzzTree {
     DriveTable drives() const { return {{'C', hostPath("c")}, {'D', hostPath("d")}}; }
     std::vector<std::string> driveRoots() const { return {hostPath("c"), hostPath("d")}; }
 
-    // Removes what an input added below the drives and rewrites the tree's files.
-    void restore() const {
-        std::vector<fs::path> extra;
-        for (const auto& entry : fs::recursive_directory_iterator(base_ / "drives")) {
-            const std::string relative = fs::relative(entry.path(), base_ / "drives").string();
-            if (known_.count(relative) == 0) {
-                extra.push_back(entry.path());
+    // Puts back what an input changed below the drives: entries it added are
+    // removed, files it wrote are written again (those whose time or size moved).
+    void restore() {
+        std::vector<fs::path> added;
+        for (const std::string& relative : directories_) {
+            for (const auto& entry : fs::directory_iterator(base_ / "drives" / relative)) {
+                const fs::path name = fs::path(relative) / entry.path().filename();
+                if (known_.count(name.lexically_normal().string()) == 0) {
+                    added.push_back(entry.path());
+                }
             }
         }
-        for (const fs::path& path : extra) {
+        for (const fs::path& path : added) {
             std::error_code ignored;
             fs::remove_all(path, ignored);
         }
-        for (const auto& [relative, contents] : files_) {
-            std::ofstream(base_ / "drives" / relative, std::ios::binary | std::ios::trunc)
-                << contents;
+        for (auto& [relative, file] : files_) {
+            const fs::path path = base_ / "drives" / relative;
+            if (stampOf(path) == file.stamp) {
+                continue;
+            }
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << file.contents;
+            file.stamp = stampOf(path);
         }
     }
 
@@ -94,16 +102,40 @@ class FuzzTree {
     }
 
   private:
+    // What tells that an entry changed: its modification time and size.
+    struct Stamp {
+        timespec modified{};
+        off_t size = -1;
+        bool operator==(const Stamp& other) const {
+            return modified.tv_sec == other.modified.tv_sec &&
+                   modified.tv_nsec == other.modified.tv_nsec && size == other.size;
+        }
+    };
+    struct File {
+        std::string contents;
+        Stamp stamp;
+    };
+
+    static Stamp stampOf(const fs::path& path) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) {
+            return {};
+        }
+        return {status.st_mtim, status.st_size};
+    }
+
     void addDirectory(const std::string& relative) {
         fs::create_directories(base_ / "drives" / relative);
         for (fs::path path = relative; !path.empty(); path = path.parent_path()) {
             known_.insert(path.string());
+            directories_.insert(path.string());
         }
+        directories_.insert(".");
     }
     void addFile(const std::string& relative, std::string contents) {
         addDirectory(fs::path(relative).parent_path().string());
         known_.insert(relative);
-        files_.emplace_back(relative, std::move(contents));
+        files_[relative] = {std::move(contents), {}};
     }
     static std::set<std::string> names(const fs::path& directory) {
         std::set<std::string> found;
@@ -115,7 +147,8 @@ class FuzzTree {
 
     fs::path base_;
     std::set<std::string> known_;
-    std::vector<std::pair<std::string, std::string>> files_;
+    std::set<std::string> directories_;  // relative paths, "." for the drives' parent
+    std::map<std::string, File> files_;
 };
 
 // The process's one tree, made on first use.

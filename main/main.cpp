@@ -36,7 +36,9 @@ void printHelp() {
                  "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
                  "* or ?, or accepts; Esc cancels.\n"
                  "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
-                 "COMSPEC, ESCDELAY, TERM and the locale.\n";
+                 "COMSPEC, ESCDELAY, TERM and the locale.\n"
+                 "Exit status: 0 chosen or cancelled, 1 error report, 2 usage error or no\n"
+                 "terminal, 128+N ended by signal N. See fileopen(1).\n";
 }
 
 // Exit status when the arguments ask for something other than the dialog, else -1.
@@ -89,7 +91,7 @@ int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
     } catch (const fileopen::ScratchDirectoryError& failure) {
         console.close(false);
         std::cerr << "fileopen: " << failure.what()
-                  << " (check that TEMP or TMP names a writable directory)\n";
+                  << " (TEMP or TMP must name a writable directory on one of the drives)\n";
         return statusError;
     }
     if (outputIsTerminal && !options.hostPath) {

@@ -129,18 +129,21 @@ TEST(Driver, TempDirectoryFromTheEnvironment) {
 }
 
 TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
-    DialogRig rig;
-    rig.environment["TEMP"] = "C:\\GONE";
-    std::string mask = "*.*";
-    try {
-        rig.run({});
-        FAIL() << "the dialog ran without a scratch directory";
-    } catch (const ScratchDirectoryError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("C:\\GONE"), std::string::npos)
-            << failure.what();
-    }
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(rig.text(row), std::string(80, ' ')) << "row " << row;
+    // The message names the directory as the user set it.
+    for (const std::string temp : {"C:\\GONE", "/nowhere/on/no/drive"}) {
+        DialogRig rig;
+        rig.environment["TEMP"] = temp;
+        try {
+            rig.run({});
+            ADD_FAILURE() << "the dialog ran without a scratch directory in " << temp;
+        } catch (const ScratchDirectoryError& failure) {
+            EXPECT_EQ(failure.tempDir(), temp);
+            EXPECT_EQ(std::string(failure.what()),
+                      "cannot create a private scratch directory in " + temp);
+        }
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(rig.text(row), std::string(80, ' ')) << "row " << row;
+        }
     }
 }
 

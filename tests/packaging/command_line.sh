@@ -46,4 +46,33 @@ if command -v setsid >/dev/null 2>&1; then
     [ -s "$work/noterminal.err" ] || fail "fileopen without a terminal said nothing on standard error"
     [ ! -s "$work/noterminal.out" ] || fail "fileopen without a terminal wrote to standard output"
 fi
-echo "fileopen --help, --version and bad arguments behave"
+run help "$doscmd" --help
+[ "$status" -eq 0 ] || fail "doscmd --help exited with $status, not 0"
+head -n 1 "$work/help.out" | grep -q '^Usage: doscmd' ||
+    fail "doscmd --help does not begin with 'Usage: doscmd': $(head -n 1 "$work/help.out")"
+[ ! -s "$work/help.err" ] || fail "doscmd --help wrote to standard error: $(cat "$work/help.err")"
+
+run bad "$doscmd" --bogus
+[ "$status" -eq 2 ] || fail "doscmd --bogus exited with $status, not 2"
+[ "$(lines "$work/bad.err")" = 1 ] ||
+    fail "doscmd --bogus wrote $(lines "$work/bad.err") lines to standard error, not 1"
+
+# doscmd --host maps DOS paths back to the host entries they stand for.
+mkdir -p "$work/c/Documents and Settings" "$work/d"
+printf 'x\n' >"$work/c/Documents and Settings/report.txt"
+printf 'x\n' >"$work/c/Long report.text"
+drives="C=$work/c;D=$work/d"
+for case in "C:\\LONGRE~1.TEX|$work/c/Long report.text" \
+            "c:\\docume~1\\REPORT.TXT|$work/c/Documents and Settings/report.txt" \
+            "C:\\DOCUME~1|$work/c/Documents and Settings" \
+            "D:\\NEW.TXT|$work/d/NEW.TXT"; do
+    dosPath=${case%%|*} hostPath=${case#*|}
+    run host env DOSDRIVES="$drives" "$doscmd" --host "$dosPath"
+    [ "$status" -eq 0 ] || fail "doscmd --host '$dosPath' exited with $status: $(cat "$work/host.err")"
+    [ "$(cat "$work/host.out")" = "$hostPath" ] ||
+        fail "doscmd --host '$dosPath' printed '$(cat "$work/host.out")', not '$hostPath'"
+done
+run host env DOSDRIVES="$drives" "$doscmd" --host 'Q:\X.TXT'
+[ "$status" -eq 1 ] || fail "doscmd --host on a drive not in the table exited with $status, not 1"
+[ ! -s "$work/host.out" ] || fail "doscmd --host on a drive not in the table printed a path"
+echo "fileopen and doscmd answer --help, --version, --host and bad arguments as documented"

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Runs one program on a pseudo-terminal of its own, shows its output on ours (a
+tmux pane) and measures it: time to a drawn screen, idle processor time, latency
+and bytes of each Down key, peak memory and the time from the exit key to its end.
+
+    ptyrecord.py --marker TEXT [--before KEY...] [--downs N] --exit KEY
+                 [--skip-keys] --out FILE -- PROGRAM ARGS...
+
+The screen counts as drawn when the output has held TEXT and then been quiet for
+a while. Keys: tab, down, esc, f10. The figures go to FILE as JSON.
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import pty
+import select
+import struct
+import sys
+import termios
+import time
+
+QUIET = 0.05  # seconds of silence that end a response
+START_QUIET = 0.15  # and the first drawing
+IDLE_SECONDS = 3.0
+EXIT_LIMIT = 10.0
+
+KEYS = {
+    "tab": (b"\t", b"\t"),
+    "down": (b"\x1b[B", b"\x1bOB"),  # normal and application cursor mode
+    "esc": (b"\x1b", b"\x1b"),
+    "f10": (b"\x1b[21~", b"\x1b[21~"),
+}
+
+
+class Child:
+    def __init__(self, argv):
+        self.start = time.monotonic()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                os.execvp(argv[0], argv)
+            finally:
+                os._exit(127)
+        size = struct.pack("HHHH", 25, 80, 0, 0)
+        try:
+            size = fcntl.ioctl(sys.stdout.fileno(), termios.TIOCGWINSZ, size)
+        except OSError:
+            pass
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, size)
+        self.seen = b""
+        self.application_cursor = False
+        self.exited = None
+        self.status = None
+
+    def now(self):
+        return time.monotonic() - self.start
+
+    def read(self, timeout):
+        """One chunk of output (forwarded to our terminal), or None."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return None
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.reap(wait=True)
+            return b""
+        os.write(sys.stdout.fileno(), data)
+        self.seen = (self.seen + data)[-65536:]
+        on, off = self.seen.rfind(b"\x1b[?1h"), self.seen.rfind(b"\x1b[?1l")
+        self.application_cursor = on > off
+        return data
+
+    def until_quiet(self, quiet, limit):
+        """Reads until `quiet` seconds pass without output; (last time, bytes)."""
+        last, total, deadline = None, 0, time.monotonic() + limit
+        while time.monotonic() < deadline and self.exited is None:
+            data = self.read(quiet)
+            if data is None:
+                return last, total
+            if data:
+                last, total = self.now(), total + len(data)
+        return last, total
+
+    def send(self, key):
+        os.write(self.fd, KEYS[key][1 if self.application_cursor else 0])
+        return self.now()
+
+    def cpu_seconds(self):
+        try:
+            with open(f"/proc/{self.pid}/schedstat") as f:
+                return int(f.read().split()[0]) / 1e9
+        except OSError:
+            with open(f"/proc/{self.pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def peak_kib(self):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return None
+
+    def reap(self, wait=False):
+        if self.exited is not None:
+            return True
+        pid, status = os.waitpid(self.pid, 0 if wait else os.WNOHANG)
+        if pid == 0:
+            return False
+        self.exited, self.status = self.now(), status
+        return True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--marker", required=True)
+    parser.add_argument("--before", action="append", default=[])
+    parser.add_argument("--downs", type=int, default=50)
+    parser.add_argument("--exit", required=True, choices=KEYS)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("argv", nargs="+")
+    options = parser.parse_args()
+    marker = options.marker.encode()
+
+    child = Child(options.argv)
+    result = {"drawn_ms": None}
+    deadline = time.monotonic() + 60
+    while marker not in child.seen and time.monotonic() < deadline and child.exited is None:
+        child.read(0.5)
+    if marker in child.seen:
+        last, _ = child.until_quiet(START_QUIET, 30)
+        result["drawn_ms"] = 1000 * (last if last is not None else child.now())
+
+    if child.exited is None and result["drawn_ms"] is not None:
+        cpu = child.cpu_seconds()
+        started = time.monotonic()
+        while time.monotonic() - started < IDLE_SECONDS:
+            child.read(IDLE_SECONDS - (time.monotonic() - started))
+        result["idle_percent"] = 100 * (child.cpu_seconds() - cpu) / (time.monotonic() - started)
+
+        for key in options.before:
+            child.send(key)
+            child.until_quiet(QUIET, 5)
+        latencies, sizes = [], []
+        for _ in range(options.downs):
+            sent = child.send("down")
+            last, total = child.until_quiet(QUIET, 5)
+            latencies.append(None if last is None else 1000 * (last - sent))
+            sizes.append(total)
+        result["down_latency_ms"] = latencies
+        result["down_bytes"] = sizes
+        result["peak_kib"] = child.peak_kib()
+
+        sent = child.send(options.exit)
+        while not child.reap() and child.now() - sent < EXIT_LIMIT:
+            child.read(0.0005)
+        result["exit_ms"] = None if child.exited is None else 1000 * (child.exited - sent)
+    if child.exited is None:
+        os.kill(child.pid, 9)
+        child.reap(wait=True)
+    with open(options.out, "w") as f:
+        json.dump(result, f)
+
+
+if __name__ == "__main__":
+    main()
