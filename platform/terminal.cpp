@@ -359,7 +359,7 @@ std::string TerminalConsole::nextKey() {
 
 void TerminalConsole::ring() {
     if (!closed_) {
-        beep();
+        ::beep();  // the terminal library's bell, not Console::beep
     }
 }
 
