@@ -11,17 +11,17 @@ constexpr int windowRows = 10;
 constexpr int recordBytes = 14;
 constexpr int entryWidth = 12;
 
-struct PaneSpec {
+struct PaneView {
     const std::string& recordFile;
     std::int64_t count;
     int column;
 };
 
-PaneSpec filePane(const Dialog& dialog) {
+PaneView filePane(const Dialog& dialog) {
     return {dialog.tempFiles.fileRecords, dialog.fileCount, dialog.layout.left + 4};
 }
 
-PaneSpec dirPane(const Dialog& dialog) {
+PaneView dirPane(const Dialog& dialog) {
     return {dialog.tempFiles.dirRecords, dialog.dirCount, dialog.layout.left + 24};
 }
 
@@ -34,12 +34,12 @@ void drawEmptyFileList(Dialog& dialog) {
     console.printLine(" Dateien");
 }
 
-void drawPane(Dialog& dialog, const PaneSpec& spec) {
+void drawPane(Dialog& dialog, const PaneView& view) {
     DosMachine& dos = dialog.dos;
     Console& console = dialog.console;
     ListPane& pane = dialog.pane;
-    const int file = dos.openForRecords(spec.recordFile).value_or(0);
-    clampPane(pane, spec.count);
+    const int file = dos.openForRecords(view.recordFile).value_or(0);
+    clampPane(pane, view.count);
     dos.seekTo(file, recordBytes * pane.firstShown + 1);
     for (int row = 0; row < windowRows; ++row) {
         const std::string record = dos.readBytes(file, recordBytes).value_or("");
@@ -52,7 +52,7 @@ void drawPane(Dialog& dialog, const PaneSpec& spec) {
         } else {
             console.setColour(dialog.colours.text, dialog.colours.background);
         }
-        console.locate(dialog.layout.top + 8 + row, spec.column);
+        console.locate(dialog.layout.top + 8 + row, view.column);
         console.printLine(record.substr(0, entryWidth));
     }
     dos.closeFile(file);
