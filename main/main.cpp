@@ -63,13 +63,34 @@ int parseArguments(int argc, char** argv, Options& options) {
     return -1;
 }
 
+// Host names may hold any byte. On a terminal every control character, and every
+// byte that is not UTF-8, is shown as "?" so that a name cannot send the terminal
+// a control sequence; redirected output keeps the bytes a script needs.
+std::string safeForTerminal(std::string_view text) {
+    std::string shown;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto length = static_cast<std::size_t>(
+            fileopen::utf8SequenceLength(static_cast<std::uint8_t>(text[i])));
+        const auto codePoint = length > 0 && i + length <= text.size()
+                                   ? fileopen::decodeUtf8(text.substr(i, length))
+                                   : std::nullopt;
+        const bool control =
+            !codePoint || *codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint < 0xA0);
+        shown += control ? std::string("?") : std::string(text.substr(i, length));
+        i += codePoint ? length : 1;
+    }
+    return shown;
+}
+
 // What goes to standard output for the chosen DOS path.
 std::string outputFor(const std::string& result, const Options& options,
-                      const fileopen::DosMachine& dos) {
+                      const fileopen::DosMachine& dos, bool outputIsTerminal) {
     if (!options.hostPath || result.empty()) {
         return fileopen::cp437ToUtf8(result);
     }
-    return dos.hostPathOf(result).value_or("");
+    const std::string host = dos.hostPathOf(result).value_or("");
+    return outputIsTerminal ? safeForTerminal(host) : host;
 }
 
 int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
@@ -99,7 +120,7 @@ int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
         return 0;
     }
     console.close(false);
-    std::cout << outputFor(result, options, dos) << "\n" << std::flush;
+    std::cout << outputFor(result, options, dos, outputIsTerminal) << "\n" << std::flush;
     return 0;
 }
 
