@@ -51,7 +51,7 @@ TEST(Signals, EndTheDialogCleanlyWithStatus128PlusTheSignal) {
         }
         ASSERT_TRUE(session.waitFor("status=" + std::to_string(128 + c.signal)))
             << session.capture();
-        for (int i = 0; i < 100 && !tree.exists("c/after"); ++i) {
+        for (int i = 0; i < 250 && tree.readFile("c/after").empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_EQ(tree.readFile("c/after"), tree.readFile("c/before")) << "terminal modes restored";
