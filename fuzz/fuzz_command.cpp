@@ -44,6 +44,7 @@ void runLine(DosMachine& dos, std::string_view line) {
 }  // namespace
 }  // namespace fileopen::fuzz
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;

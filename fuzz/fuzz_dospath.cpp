@@ -70,6 +70,7 @@ void checkHostPath(const FuzzTree& tree, const std::string& hostPath) {
 }  // namespace
 }  // namespace fileopen::fuzz
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;

@@ -40,6 +40,7 @@ std::size_t drain(KeyDecoder& decoder, Milliseconds now, std::size_t limit) {
 // Script: a byte T, then a byte N; T & 0x3F milliseconds pass (T >= 0xC0 adds
 // 100 ms more); the low four bits of N give how many input bytes follow; when
 // N's bit 4 is set, the decoder is polled once, when bit 5 is set, drained.
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;

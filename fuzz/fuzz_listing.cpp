@@ -43,6 +43,7 @@ void checkRecords(std::string_view records) {
 }  // namespace
 }  // namespace fileopen::fuzz
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;

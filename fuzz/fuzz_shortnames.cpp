@@ -55,6 +55,7 @@ std::map<std::string, std::string> namesByHostName(const std::vector<std::string
 }  // namespace
 }  // namespace fileopen::fuzz
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace fileopen;
     using namespace fileopen::fuzz;

@@ -29,16 +29,16 @@ class FuzzTree {
   public:
     FuzzTree() {
         const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp != nullptr && *temp == '/' ? temp : "/tmp") +
-                              "/fileopen-fuzz-XXXXXX";
+        std::string pattern =
+            std::string(temp != nullptr && *temp == '/' ? temp : "/tmp") + "/fileopen-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
             std::abort();
         }
         base_ = pattern;
         fs::create_directories(base_ / "outside");
-        for (const char* directory : {"c/DOS/UTIL", "c/Program Files", "c/TMP", "c/sub dir",
-                                      "d/DATA", "d/CON"}) {
+        for (const char* directory :
+             {"c/DOS/UTIL", "c/Program Files", "c/TMP", "c/sub dir", "d/DATA", "d/CON"}) {
             addDirectory(directory);
         }
         addFile("c/AUTOEXEC.BAT", "@ECHO OFF\r\n");

@@ -247,6 +247,9 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.error != 0) {
         return std::nullopt;
     }
+    if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
+        return std::nullopt;  // no file of that name can exist here
+    }
     std::string hostPath = location.hostParent;
     if (hostPath.back() != '/') {
         hostPath += '/';

@@ -29,10 +29,14 @@ TEST(HostPathOutput, ControlBytesOfAHostNameReachTheTerminalOnlyAsQuestionMarks)
         tree.writeFile("c/x\x1b[31my\x1b]0;title\x07.txt", "chosen");
         const std::string c = tree.path("c").string();
         const std::string output = tree.path("output").string();
-        TmuxSession session("cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
-                            "/TMP' LANG=C.UTF-8 '" + FILEOPEN_BINARY + "' --host-path" +
-                            (row.redirected ? " > '" + output + "'" : std::string()) +
-                            "; echo \"status=$?\"; exec sleep 600");
+        std::string script = "cd '" + c;
+        script.append("' && DOSDRIVES='C=").append(c).append("' TEMP='").append(c);
+        script.append("/TMP' LANG=C.UTF-8 '").append(FILEOPEN_BINARY).append("' --host-path");
+        if (row.redirected) {
+            script.append(" > '").append(output).append("'");
+        }
+        script.append("; echo \"status=$?\"; exec sleep 600");
+        TmuxSession session(script);
         ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
         // The file pane holds the one file: take it into the field and accept it.
         session.sendKeys("Tab");

@@ -81,8 +81,14 @@ const std::vector<HostileName>& hostileNames() {
         {"file: ESC and a title sequence", "title\x1b]0;owned\x07.txt", false},
         {"file: other C0 controls", "ctl\x01\x07\x08\x09\x0d\x1a.txt", false},
         {"file: DEL", "del\x7f.txt", false},
-        {"file: a C1 CSI in UTF-8", "csi\xc2\x9b" "31m.txt", false},
-        {"file: a raw C1 CSI byte", "raw\x9b" "31m.txt", false},
+        {"file: a C1 CSI in UTF-8",
+         "csi\xc2\x9b"
+         "31m.txt",
+         false},
+        {"file: a raw C1 CSI byte",
+         "raw\x9b"
+         "31m.txt",
+         false},
         {"file: invalid UTF-8", "bad\xff\xfe\xc0\xaf.txt", false},
         {"file: a UTF-8 sequence cut short", "cut\xe2\x82", false},
         {"file: 255 bytes", std::string(255, 'f'), false},
@@ -179,7 +185,8 @@ ListingCheck checkListing(const std::string& listing) {
         check.problems.push_back("header lines 1 and 5 are not empty");
     }
     for (int i = 1; i <= 3; ++i) {
-        if (lines[i].empty() || lines[i].front() != ' ' || lines[i].find(',') != std::string::npos) {
+        if (lines[i].empty() || lines[i].front() != ' ' ||
+            lines[i].find(',') != std::string::npos) {
             check.problems.push_back("header line " + std::to_string(i + 1) +
                                      " does not begin with a blank or holds a comma: \"" +
                                      lines[i] + "\"");
@@ -197,7 +204,8 @@ ListingCheck checkListing(const std::string& listing) {
     }
     for (; i < lines.size(); ++i) {
         if (lines[i].empty() || lines[i].front() != ' ') {
-            check.problems.push_back("summary line \"" + lines[i] + "\" does not begin with a blank");
+            check.problems.push_back("summary line \"" + lines[i] +
+                                     "\" does not begin with a blank");
         }
     }
     return check;
@@ -283,7 +291,8 @@ std::string terminalTextProblem(std::string_view text, bool utf8) {
             return where + "invalid UTF-8";
         }
         if (*codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint <= 0x9F)) {
-            return where + "the control character U+" + hexByte(static_cast<unsigned char>(*codePoint));
+            return where + "the control character U+" +
+                   hexByte(static_cast<unsigned char>(*codePoint));
         }
         i += static_cast<std::size_t>(length);
     }

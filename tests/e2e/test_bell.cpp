@@ -1,0 +1,53 @@
+// Keys the dialog does not use ring the terminal's bell and change nothing; the
+// dialog goes on answering keys afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/tmuxsession.h"
+#include "support/fixturetree.h"
+
+namespace fileopen::test {
+namespace {
+
+class UnusedKeys : public ::testing::TestWithParam<const char*> {
+  protected:
+    FixtureTree tree;
+
+    void SetUp() override {
+        tree.makeDirectory("c/TMP");
+        tree.writeFile("c/NOTES.TXT", "notes");
+    }
+
+    std::string script() const {
+        const std::string c = tree.path("c").string();
+        return "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c + "/TMP' LANG=C.UTF-8 '" +
+               FILEOPEN_BINARY + "'; echo \"status=$?\"; exec sleep 600";
+    }
+};
+
+TEST_P(UnusedKeys, InTheNameFieldLeaveItTypable) {
+    TmuxSession session(script());
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendKeys(GetParam());
+    session.sendKeys("x", true);
+    ASSERT_TRUE(session.waitFor("[*.*x_")) << session.capture();
+    session.sendKeys("Escape");
+    EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
+}
+
+TEST_P(UnusedKeys, InTheFileListLeaveItScrollable) {
+    TmuxSession session(script());
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendKeys("Tab");
+    session.sendKeys(GetParam());
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("[NOTES.TXT_")) << session.capture();
+    session.sendKeys("Escape");
+    EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnusedKeys, ::testing::Values("Down", "NPage", "F1", "Space"));
+
+}  // namespace
+}  // namespace fileopen::test
