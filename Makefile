@@ -31,3 +31,8 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks and whole-process figures beside dialog and mc (bench/run); never part of test.
+.PHONY: bench
+bench: build
+	bench/run $(BUILD)

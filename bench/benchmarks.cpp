@@ -86,7 +86,9 @@ std::vector<std::string> hostNames(const std::string& directory) {
 
 // A dialog record over a machine, its scratch files on T:.
 struct DialogSetup {
-    std::string title = "Datei \x94" "ffnen";
+    std::string title =
+        "Datei \x94"
+        "ffnen";
     std::string mask = "*.*";
     Dialog dialog;
 
@@ -94,8 +96,7 @@ struct DialogSetup {
         dialog.nameText = mask;
         dialog.nameLength = static_cast<int>(mask.size());
         dialog.tempDir = "T:\\";
-        dialog.tempFiles = {"T:\\dummy1.tmp", "T:\\dummy2.tmp", "T:\\dummy3.tmp",
-                            "T:\\dummy4.tmp"};
+        dialog.tempFiles = {"T:\\dummy1.tmp", "T:\\dummy2.tmp", "T:\\dummy3.tmp", "T:\\dummy4.tmp"};
     }
 };
 
@@ -171,7 +172,9 @@ void wholeDialog(benchmark::State& state, Fixtures& fixtures) {
         DosMachine dos = fixtures.machine(state.range(0));
         driveLetters.clear();
         std::string mask = "*.*";
-        const std::string title = "Datei \x94" "ffnen";
+        const std::string title =
+            "Datei \x94"
+            "ffnen";
         state.ResumeTiming();
         benchmark::DoNotOptimize(fileOpenDialog(console, dos, title, mask));
     }
@@ -267,26 +270,25 @@ void registerAll(Fixtures& fixtures) {
     const auto ms = benchmark::kMillisecond;
     const auto us = benchmark::kMicrosecond;
     registerSizes(RegisterBenchmark("ShortNames", shortNames, std::ref(fixtures))->Unit(ms));
-    registerSizes(RegisterBenchmark("DirCommand/warm", dirCommand, std::ref(fixtures), false)
-                      ->Unit(ms));
-    registerSizes(RegisterBenchmark("DirCommand/cold", dirCommand, std::ref(fixtures), true)
-                      ->Unit(ms));
-    registerSizes(RegisterBenchmark("ConvertListing", convertListingStep, std::ref(fixtures))
-                      ->Unit(ms));
-    registerSizes(RegisterBenchmark("Relist/warm", relistStep, std::ref(fixtures), false)
-                      ->Unit(ms));
-    registerSizes(RegisterBenchmark("Relist/cold", relistStep, std::ref(fixtures), true)
-                      ->Unit(ms));
+    registerSizes(
+        RegisterBenchmark("DirCommand/warm", dirCommand, std::ref(fixtures), false)->Unit(ms));
+    registerSizes(
+        RegisterBenchmark("DirCommand/cold", dirCommand, std::ref(fixtures), true)->Unit(ms));
+    registerSizes(
+        RegisterBenchmark("ConvertListing", convertListingStep, std::ref(fixtures))->Unit(ms));
+    registerSizes(
+        RegisterBenchmark("Relist/warm", relistStep, std::ref(fixtures), false)->Unit(ms));
+    registerSizes(RegisterBenchmark("Relist/cold", relistStep, std::ref(fixtures), true)->Unit(ms));
     registerSizes(RegisterBenchmark("WholeDialog", wholeDialog, std::ref(fixtures))->Unit(ms));
     registerSizes(RegisterBenchmark("PaneDown", paneDown, std::ref(fixtures))->Unit(us));
     registerSizes(RegisterBenchmark("PaneEnd", paneEnd, std::ref(fixtures))->Unit(us));
     RegisterBenchmark("TerminalOneRow", terminalOneRow)->Unit(us);
-    registerSizes(RegisterBenchmark("TerminalDown/window", terminalPaneKey, std::ref(fixtures),
-                                    false)
-                      ->Unit(us));
-    registerSizes(RegisterBenchmark("TerminalDown/scroll", terminalPaneKey, std::ref(fixtures),
-                                    true)
-                      ->Unit(us));
+    registerSizes(
+        RegisterBenchmark("TerminalDown/window", terminalPaneKey, std::ref(fixtures), false)
+            ->Unit(us));
+    registerSizes(
+        RegisterBenchmark("TerminalDown/scroll", terminalPaneKey, std::ref(fixtures), true)
+            ->Unit(us));
 }
 
 }  // namespace

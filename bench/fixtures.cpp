@@ -32,22 +32,23 @@ class Random {
 
 // printf-like patterns with one number; about half are long names.
 constexpr std::array<std::string_view, 16> patterns = {
-    "IMG_%04d.JPG",                // a valid short name: kept
-    "notes%d.txt",                 // short, lower case: kept in upper case
-    "Holiday photo %d.jpeg",       // long: HOLIDA~n.JPE
-    "report_2023_q%d.pdf",         // long, shared basis: REPORT~n.PDF
-    "data-%d.tar.gz",              // two dots
-    "a%d.c",                       // short
-    "Meeting minutes %d.docx",     // long
-    "libfoo.so.%d",                // dots in the name
-    "\xc3\x9c" "bersicht %d.odt",  // accented, long
-    "caf\xc3\xa9%d.txt",           // accented, may be short
-    "README.%d",                   // a long extension
-    "x%d",                         // no extension
+    "IMG_%04d.JPG",             // a valid short name: kept
+    "notes%d.txt",              // short, lower case: kept in upper case
+    "Holiday photo %d.jpeg",    // long: HOLIDA~n.JPE
+    "report_2023_q%d.pdf",      // long, shared basis: REPORT~n.PDF
+    "data-%d.tar.gz",           // two dots
+    "a%d.c",                    // short
+    "Meeting minutes %d.docx",  // long
+    "libfoo.so.%d",             // dots in the name
+    "\xc3\x9c"
+    "bersicht %d.odt",    // accented, long
+    "caf\xc3\xa9%d.txt",  // accented, may be short
+    "README.%d",          // a long extension
+    "x%d",                // no extension
     "Screenshot from 2024-03-%d 10-11-12.png",
     "main%d.cpp",
-    ".config%d",                   // hidden
-    "Invoice #%d (copy).PDF",      // characters a short name cannot hold
+    ".config%d",               // hidden
+    "Invoice #%d (copy).PDF",  // characters a short name cannot hold
 };
 
 std::string named(std::string_view pattern, std::size_t number) {
@@ -101,6 +102,7 @@ std::vector<std::string> fixtureDirectoryNames() {
 }
 
 void makeFixture(const std::string& directory, std::size_t fileCount) {
+    const std::string prefix = directory + "/";
     Random random(fileCount + 1);
     constexpr std::time_t start = 1577836800;  // 2020-01-01
     constexpr std::time_t span = std::time_t{4} * 365 * 24 * 3600;
@@ -109,12 +111,12 @@ void makeFixture(const std::string& directory, std::size_t fileCount) {
         const std::int64_t size = random.below(10) == 0
                                       ? static_cast<std::int64_t>(random.below(1U << 30))
                                       : static_cast<std::int64_t>(random.below(100000));
-        makeFile(directory + "/" + name, size,
-                 start + static_cast<std::time_t>(random.below(span)));
+        makeFile(prefix + name, size, start + static_cast<std::time_t>(random.below(span)));
     }
     for (const std::string& name : fixtureDirectoryNames()) {
-        if (mkdir((directory + "/" + name).c_str(), 0755) != 0) {
-            throw std::runtime_error("cannot create " + directory + "/" + name);
+        const std::string path = prefix + name;
+        if (mkdir(path.c_str(), 0755) != 0) {
+            throw std::runtime_error("cannot create " + path);
         }
     }
 }

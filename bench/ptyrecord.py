@@ -133,8 +133,9 @@ def main():
     while marker not in child.seen and time.monotonic() < deadline and child.exited is None:
         child.read(0.5)
     if marker in child.seen:
+        seen = child.now()
         last, _ = child.until_quiet(START_QUIET, 30)
-        result["drawn_ms"] = 1000 * (last if last is not None else child.now())
+        result["drawn_ms"] = 1000 * (last if last is not None else seen)
 
     if child.exited is None and result["drawn_ms"] is not None:
         cpu = child.cpu_seconds()

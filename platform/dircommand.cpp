@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/doserrors.h"
+#include "platform/dosfiles.h"
 #include "platform/masks.h"
 #include "platform/shortnames.h"
 
@@ -257,6 +258,40 @@ void sortListed(std::vector<Listed>& listed, const std::vector<SortKey>& order) 
     });
 }
 
+// The selected entries (given in name order) in the order the /O switch asks for.
+std::vector<const HostEntry*> listingOrder(const HostDirectory& directory,
+                                           const std::vector<std::size_t>& selected,
+                                           const std::vector<SortKey>& order) {
+    std::vector<const HostEntry*> entries;
+    entries.reserve(selected.size());
+    const bool byNameOnly = order.size() == 1 && order.front().field == 'N';
+    if (order.empty() || byNameOnly) {
+        for (const std::size_t i : selected) {
+            entries.push_back(&directory.entries[i]);
+        }
+        if (order.empty()) {
+            // Without /O: the order of the host names.
+            std::sort(entries.begin(), entries.end());
+        } else if (order.front().descending) {
+            std::reverse(entries.begin(), entries.end());
+        }
+        return entries;
+    }
+    std::vector<Listed> listed;
+    listed.reserve(selected.size());
+    for (const std::size_t i : selected) {
+        const HostEntry& entry = directory.entries[i];
+        std::string name = nameField(entry.dosName);
+        std::string extension = extensionField(entry.dosName);
+        listed.push_back({name + extension, extension + name, &entry});
+    }
+    sortListed(listed, order);
+    for (const Listed& item : listed) {
+        entries.push_back(item.entry);
+    }
+    return entries;
+}
+
 std::string withThousands(std::uint64_t value) {
     std::string digits = std::to_string(value);
     std::string text;
@@ -275,6 +310,13 @@ void appendRightAligned(std::string& line, std::string_view text, std::size_t wi
         line.append(width - text.size(), ' ');
     }
     line.append(text);
+}
+
+void appendPadded(std::string& line, std::string_view text, std::size_t width) {
+    line.append(text);
+    if (text.size() < width) {
+        line.append(width - text.size(), ' ');
+    }
 }
 
 // Date and time as "MM-DD-YY  hh:mma"; one conversion per minute of host time,
@@ -297,10 +339,28 @@ class TimeText {
             return "00-00-00  12:00a";
         }
         const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d-%02d-%02d %3d:%02d%c", local.tm_mon + 1,
-                      local.tm_mday, local.tm_year % 100, hour, local.tm_min,
-                      local.tm_hour < 12 ? 'a' : 'p');
+        if (local.tm_year < 0) {
+            // Before 1900 the year field is negative; rare enough for the slow way.
+            char text[32];
+            std::snprintf(text, sizeof text, "%02d-%02d-%02d %3d:%02d%c", local.tm_mon + 1,
+                          local.tm_mday, local.tm_year % 100, hour, local.tm_min,
+                          local.tm_hour < 12 ? 'a' : 'p');
+            return text;
+        }
+        std::string text = "MM-DD-YY  hh:mmx";
+        const auto twoDigits = [&text](std::size_t at, int value) {
+            text[at] = static_cast<char>('0' + value / 10);
+            text[at + 1] = static_cast<char>('0' + value % 10);
+        };
+        twoDigits(0, local.tm_mon + 1);
+        twoDigits(3, local.tm_mday);
+        twoDigits(6, local.tm_year % 100);
+        twoDigits(10, hour);
+        if (hour < 10) {
+            text[10] = ' ';
+        }
+        twoDigits(13, local.tm_min);
+        text[15] = local.tm_hour < 12 ? 'a' : 'p';
         return text;
     }
 
@@ -311,9 +371,9 @@ class TimeText {
 void appendEntryLine(std::string& out, std::string_view name, std::string_view extension,
                      const HostEntry* entry, bool isDirectory, std::time_t modified,
                      TimeText& times) {
-    out.append(name);
+    appendPadded(out, name, 8);
     out += ' ';
-    out.append(extension);
+    appendPadded(out, extension, 3);
     if (isDirectory) {
         out.append(" <DIR>        ");
     } else {
@@ -393,8 +453,9 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
     }
     HostDirectory& directory = *read.directory;
     const DosMask mask = parseMask(target.mask);
+    // Selected in name order, which is the listing's order for /ON.
     std::vector<std::size_t> selected;
-    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+    for (const std::uint32_t i : directory.byDosName) {
         const HostEntry& entry = directory.entries[i];
         if (admits(options.filter, entry) && matchesMask(mask, entry.dosName)) {
             selected.push_back(i);
@@ -404,20 +465,12 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         result.screen.append(messageFor(error)).append(lineEnd);
         return;
     }
-    std::vector<Listed> listed;
-    listed.reserve(selected.size());
-    for (std::size_t index : selected) {
-        const HostEntry& entry = directory.entries[index];
-        std::string name = nameField(entry.dosName);
-        std::string extension = extensionField(entry.dosName);
-        listed.push_back({name + extension, extension + name, &entry});
-    }
-    sortListed(listed, options.order);
+    const std::vector<const HostEntry*> listed = listingOrder(directory, selected, options.order);
 
     std::string& out = result.output;
     if (options.bare) {
-        for (const Listed& item : listed) {
-            out.append(item.entry->dosName).append(lineEnd);
+        for (const HostEntry* entry : listed) {
+            out.append(entry->dosName).append(lineEnd);
         }
         if (listed.empty()) {
             result.screen.append("File not found").append(lineEnd);
@@ -428,7 +481,6 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         !target.path.empty() && options.filter.directory >= 0 && options.filter.hidden <= 0;
     const bool dot = dots && matchesMask(mask, ".");
     const bool dotDot = dots && matchesMask(mask, "..");
-    out.reserve(out.size() + (listed.size() + 10) * 44);
     appendHeader(out, drive, target.path);
     if (listed.empty() && !dot && !dotDot) {
         result.screen.append("File not found").append(lineEnd);
@@ -445,17 +497,31 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
                         modifiedTime(hostPathOf(drive, parent)), times);
     }
     std::uint64_t bytes = 0;
-    for (const Listed& item : listed) {
-        appendEntryLine(out, std::string_view(item.nameKey).substr(0, 8),
-                        item.extensionKey.substr(0, 3), item.entry, item.entry->isDirectory,
-                        item.entry->modified, times);
-        bytes += static_cast<std::uint64_t>(item.entry->size);
+    for (const HostEntry* entry : listed) {
+        const std::string_view name = entry->dosName;
+        const std::size_t dot = name.find('.');
+        appendEntryLine(out, name.substr(0, dot),
+                        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1),
+                        entry, entry->isDirectory, entry->modified, times);
+        bytes += static_cast<std::uint64_t>(entry->size);
+        passOnOutput(result, false);
     }
     appendSummary(out, listed.size() + (dot ? 1 : 0) + (dotDot ? 1 : 0), bytes,
                   bytesFree(hostPath));
 }
 
 }  // namespace
+
+void passOnOutput(CommandOutput& result, bool all) {
+    constexpr std::size_t block = std::size_t{64} * 1024;
+    if (result.file < 0 || (!all && result.output.size() < block)) {
+        return;
+    }
+    if (result.writeError == 0) {
+        result.writeError = writeAll(result.file, result.output);
+    }
+    result.output.clear();
+}
 
 void listDirectory(DosFileSystem& fileSystem, std::string_view arguments, CommandOutput& result) {
     const DirOptions options = parseDirArguments(arguments);

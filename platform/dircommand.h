@@ -14,7 +14,16 @@ namespace fileopen {
 struct CommandOutput {
     std::string output;
     std::string screen;
+    // The file the output is redirected to (-1: none). A long output is written
+    // there block by block as it grows (see passOnOutput); writeError is the DOS
+    // code of the first write that failed.
+    int file = -1;
+    int writeError = 0;
 };
+
+// Writes the output gathered so far to its redirection file once it fills a block
+// (with `all`, whatever there is), so that no listing is held whole.
+void passOnOutput(CommandOutput& result, bool all);
 
 // Runs DIR with the text that follows the command name.
 void listDirectory(DosFileSystem& fileSystem, std::string_view arguments, CommandOutput& result);

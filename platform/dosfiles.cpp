@@ -15,6 +15,9 @@ namespace fileopen {
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{64} * 1024;
+// Record files are read a window at a time, so a small block keeps the cost of
+// a drawing the same however long the file is.
+constexpr std::size_t recordBlockSize = 4096;
 // DOS programs address at most this many files at once.
 constexpr int highestFileNumber = 255;
 
@@ -264,8 +267,12 @@ int FileTable::readUntil(OpenFile& file, std::string_view stops, std::string& te
             return 0;
         }
         const std::string_view rest = std::string_view(file.buffer).substr(file.used);
-        const std::size_t found = rest.find_first_of(stops);
-        if (found != std::string_view::npos) {
+        // A plain scan: find_first_of would search the stop set once per byte.
+        const auto at = std::find_if(rest.begin(), rest.end(), [stops](char c) {
+            return std::any_of(stops.begin(), stops.end(), [c](char stop) { return c == stop; });
+        });
+        const auto found = static_cast<std::size_t>(at - rest.begin());
+        if (at != rest.end()) {
             text.append(rest.substr(0, found));
             file.used += found;
             stop = rest[found];
@@ -330,7 +337,9 @@ FileTable::Text FileTable::readItem(int number) {
     return {0, item.text.substr(first, item.text.find_last_not_of(' ') - first + 1)};
 }
 
-FileTable::Text FileTable::readLine(int number) { return readText(number, "\r\n"); }
+FileTable::Text FileTable::readLine(int number) {
+    return readText(number, "\r\n");
+}
 
 int FileTable::writeText(int number, std::string_view text) {
     Lookup lookup = find(number, Mode::writing);
@@ -399,10 +408,10 @@ int FileTable::readRecordBytes(OpenFile& file, char* out, int count, int& delive
             delivered += static_cast<int>(take);
             continue;
         }
-        file.buffer.resize(blockSize);
+        file.buffer.resize(recordBlockSize);
         ssize_t got = 0;
         do {
-            got = pread(file.fd, file.buffer.data(), blockSize, wanted);
+            got = pread(file.fd, file.buffer.data(), recordBlockSize, wanted);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             const int error = dosCodeForFile(errno);

@@ -28,13 +28,18 @@ struct HostEntry {
 
 struct HostDirectory {
     std::vector<HostEntry> entries;  // in byte order of the host names
-    std::unordered_map<std::string, std::size_t> byDosName;
+    // Indices of the entries in the order DIR sorts names in (see dosNameBefore).
+    std::vector<std::uint32_t> byDosName;
 
     // The entry with this DOS name (already upper case), or nullptr.
     const HostEntry* findDosName(const std::string& dosName) const;
     // The entry with this host name, or nullptr.
     const HostEntry* findHostName(std::string_view hostName) const;
 };
+
+// The order of DOS names by their blank-padded name fields, then their extension
+// fields, as DIR /ON lists them.
+bool dosNameBefore(std::string_view a, std::string_view b);
 
 struct DirectoryRead {
     int error = 0;  // DOS code; 0 when `directory` holds the listing

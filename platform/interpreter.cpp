@@ -179,11 +179,13 @@ std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
         outputFd = file.fd;
     }
     CommandOutput result;
+    result.file = outputFd;
     runCommand(fileSystem, parsed.command, result);
     if (outputFd < 0) {
         return result.output + result.screen;
     }
-    const int writeError = writeAll(outputFd, result.output);
+    passOnOutput(result, true);
+    const int writeError = result.writeError;
     const int closeError = close(outputFd) != 0 ? dosError::deviceIoError : 0;
     if (writeError != 0 || closeError != 0) {
         result.screen.append(messageForWriteFailure(writeError != 0 ? writeError : closeError))

@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/cp437.h"
+#include "platform/parallel.h"
 
 namespace fileopen {
 namespace {
@@ -309,9 +310,11 @@ Basis basisOf(const std::string& dosText) {
 // Hands out the lowest free numeric tail. Tails of k digits keep the first 7-k
 // characters of the basis, so all bases sharing those characters (and the
 // extension) share one counter, which only moves forward past names already taken.
+// A tail name can only meet a name kept as it was: two tail names are never equal,
+// since a tail name tells its prefix, digit count, tail and extension.
 class TailGenerator {
   public:
-    explicit TailGenerator(std::unordered_set<std::string>& taken) : taken_(taken) {}
+    explicit TailGenerator(const std::unordered_set<std::string_view>& kept) : kept_(kept) {}
 
     std::string next(const Basis& basis) {
         int first = 1;
@@ -326,7 +329,7 @@ class TailGenerator {
                 if (!basis.extension.empty()) {
                     candidate += '.' + basis.extension;
                 }
-                if (taken_.insert(candidate).second) {
+                if (kept_.count(candidate) == 0) {
                     ++tail;
                     return candidate;
                 }
@@ -337,9 +340,23 @@ class TailGenerator {
     }
 
   private:
-    std::unordered_set<std::string>& taken_;
+    const std::unordered_set<std::string_view>& kept_;
     std::unordered_map<std::string, int> nextTail_;
 };
+
+// Enough names to be worth a thread of their own.
+constexpr std::size_t namesPiece = 4096;
+
+std::vector<DosText> dosTextsOf(const std::vector<std::string>& hostNames) {
+    std::vector<DosText> dosTexts(hostNames.size());
+    forEachPiece(hostNames.size(), namesPiece, [&](std::size_t begin, std::size_t end) {
+        std::optional<Transliterator> transliterator;
+        for (std::size_t i = begin; i < end; ++i) {
+            dosTexts[i] = toDosText(hostNames[i], transliterator);
+        }
+    });
+    return dosTexts;
+}
 
 }  // namespace
 
@@ -376,26 +393,25 @@ bool isValidShortName(const std::string& name) {
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
     std::vector<std::size_t> order(hostNames.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-
-    std::optional<Transliterator> transliterator;
-    std::vector<DosText> dosTexts;
-    dosTexts.reserve(hostNames.size());
-    for (const std::string& hostName : hostNames) {
-        dosTexts.push_back(toDosText(hostName, transliterator));
+    if (!std::is_sorted(hostNames.begin(), hostNames.end())) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
     }
+    const std::vector<DosText> dosTexts = dosTextsOf(hostNames);
 
+    // Names that are valid short names keep them, the first in byte order of the
+    // host names where several would give the same one.
     std::vector<std::string> names(hostNames.size());
-    std::unordered_set<std::string> taken;
-    taken.reserve(hostNames.size() * 2);
+    std::unordered_set<std::string_view> kept;
+    kept.reserve(hostNames.size());
     for (const std::size_t i : order) {
         const DosText& dos = dosTexts[i];
-        if (dos.exact && isValidShortName(dos.text) && taken.insert(dos.text).second) {
+        if (dos.exact && isValidShortName(dos.text) && kept.count(dos.text) == 0) {
             names[i] = dos.text;
+            kept.insert(names[i]);
         }
     }
-    TailGenerator tails(taken);
+    TailGenerator tails(kept);
     for (const std::size_t i : order) {
         if (names[i].empty()) {
             names[i] = tails.next(basisOf(dosTexts[i].text));
