@@ -11,7 +11,14 @@ namespace {
 // The one value a signal handler may safely write.
 volatile sig_atomic_t noted = 0;
 
+// The first request is noted, for the program to end cleanly at its next wait for
+// a key; a second one, when the program did not get there, ends it at once.
 extern "C" void noteSignal(int signal) {
+    if (noted != 0) {
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
     noted = signal;
 }
 

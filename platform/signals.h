@@ -16,7 +16,8 @@ class TerminationRequest : public std::runtime_error {
     int signal_;
 };
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that only note the signal.
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that only note the first
+// signal; a second one ends the program at once, as if no handler were there.
 void catchTerminationSignals();
 // The signal noted since the handlers were installed, 0 when none.
 int pendingTerminationSignal();
