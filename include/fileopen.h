@@ -11,8 +11,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dosmachine.h"
-#include "platform/signals.h"
 #include "platform/drives.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace fileopen {

@@ -10,7 +10,7 @@
 namespace fileopen {
 
 class Console {
-public:
+  public:
     Console() = default;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -35,12 +35,12 @@ public:
 
     const TextScreen& screen() const { return screen_; }
 
-protected:
+  protected:
     virtual void show(const TextScreen& screen) = 0;
     virtual std::string nextKey() = 0;
     virtual void ring() = 0;
 
-private:
+  private:
     TextScreen screen_;
 };
 

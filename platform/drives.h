@@ -18,7 +18,7 @@ using DriveTable = std::vector<DriveMapping>;  // in letter order
 
 // A DOSDRIVES value that cannot be used; what() is one line naming the entry.
 class DriveTableError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

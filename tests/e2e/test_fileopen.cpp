@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileopenProgram : public ::testing::Test {
-protected:
+  protected:
     FixtureTree tree;
 
     void SetUp() override {
