@@ -177,7 +177,8 @@ FileTable::Lookup FileTable::find(int number, Mode mode) {
     return {0, &found->second};
 }
 
-FileTable::Opened FileTable::openForReading(DosFileSystem& fileSystem, std::string_view path) {
+FileTable::Opened FileTable::openExisting(DosFileSystem& fileSystem, std::string_view path,
+                                          Mode mode) {
     const ExistingFile existing = existingFile(fileSystem, path);
     if (existing.error != 0) {
         return {existing.error, 0};
@@ -187,7 +188,11 @@ FileTable::Opened FileTable::openForReading(DosFileSystem& fileSystem, std::stri
     if (fd < 0) {
         return {dosCodeForFile(errno), 0};
     }
-    return add(fd, Mode::reading);
+    return add(fd, mode);
+}
+
+FileTable::Opened FileTable::openForReading(DosFileSystem& fileSystem, std::string_view path) {
+    return openExisting(fileSystem, path, Mode::reading);
 }
 
 FileTable::Opened FileTable::openForWriting(DosFileSystem& fileSystem, std::string_view path) {
@@ -199,15 +204,7 @@ FileTable::Opened FileTable::openForWriting(DosFileSystem& fileSystem, std::stri
 }
 
 FileTable::Opened FileTable::openForRecords(DosFileSystem& fileSystem, std::string_view path) {
-    const ExistingFile existing = existingFile(fileSystem, path);
-    if (existing.error != 0) {
-        return {existing.error, 0};
-    }
-    const int fd = open(existing.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return {dosCodeForFile(errno), 0};
-    }
-    return add(fd, Mode::records);
+    return openExisting(fileSystem, path, Mode::records);
 }
 
 int FileTable::fill(OpenFile& file) {

@@ -81,6 +81,7 @@ class FileTable {
     };
 
     Opened add(int fd, Mode mode);
+    Opened openExisting(DosFileSystem& fileSystem, std::string_view path, Mode mode);
     Text readText(int number, std::string_view stops);
     Lookup find(int number, Mode mode);
     static int fill(OpenFile& file);
