@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -145,5 +146,9 @@ int main(int argc, char** argv) {
         std::cerr << "fileopen: " << failure.what() << "\n";
         return statusUsage;
     }
-    return runDialog(*console, *dos, options);
+    const int status = runDialog(*console, *dos, options);
+    // The terminal is given back and the output written: end here rather than
+    // free the DOS machine's cached listings entry by entry, which only delays
+    // the shell prompt after a large directory.
+    std::exit(status);
 }
