@@ -18,9 +18,9 @@
 #include "bench/fixtures.h"
 #include "bench/ptyterminal.h"
 #include "dialog/dialog.h"
-#include "fileopen.h"
-#include "main/errortrap.h"
-#include "platform/shortnames.h"
+#include "fileopen/fileopen.h"
+#include "platform/errortrap.h"
+#include "platform/dos/shortnames.h"
 
 namespace fileopen::bench {
 
@@ -97,13 +97,13 @@ struct DialogSetup {
         dialog.nameLength = static_cast<int>(mask.size());
         dialog.tempDir = "T:\\";
         dialog.tempFiles = {"T:\\dummy1.tmp", "T:\\dummy2.tmp", "T:\\dummy3.tmp", "T:\\dummy4.tmp"};
+        dos.setDriveLetters("ACT");
     }
 };
 
 void prepareRun() {
     resetErrorTrap();
     switchOnErrorTrap();
-    driveLetters = "ACT";
 }
 
 void shortNames(benchmark::State& state, Fixtures& fixtures) {
@@ -170,7 +170,6 @@ void wholeDialog(benchmark::State& state, Fixtures& fixtures) {
     for (auto _ : state) {
         state.PauseTiming();
         DosMachine dos = fixtures.machine(state.range(0));
-        driveLetters.clear();
         std::string mask = "*.*";
         const std::string title =
             "Datei \x94"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/terminal.h"
+#include "fileopen/terminal.h"
 
 namespace fileopen::bench {
 

@@ -1,13 +1,11 @@
 // The working directory: kept as currentPath and shown in the dialog; and the drive
-// list, probed once per program run.
+// list, probed once per DOS machine.
 #include <string>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
-
-std::string driveLetters;
 
 namespace {
 
@@ -43,18 +41,20 @@ void showCurrentDirectory(Dialog& dialog) {
 }
 
 void probeDrives(Dialog& dialog) {
-    if (!driveLetters.empty()) {
+    DosMachine& dos = dialog.dos;
+    if (!dos.driveLetters().empty()) {
         return;
     }
-    driveLetters = "A";
+    std::string driveLetters = "A";
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         lastError = 0;
-        dialog.dos.changeDirectory(std::string(1, letter) + ":\\");
+        dos.changeDirectory(std::string(1, letter) + ":\\");
         if (lastError == 0 || lastError == 57) {
             driveLetters += letter;
         }
     }
     lastError = 0;
+    dos.setDriveLetters(std::move(driveLetters));
 }
 
 }  // namespace fileopen

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dosmachine.h"
+#include "fileopen/console.h"
+#include "fileopen/dosmachine.h"
 
 namespace fileopen {
 
@@ -115,9 +115,6 @@ void leaveNameField(Dialog& dialog);
 void okButtonHandler(Dialog& dialog);
 void cancelButtonHandler(Dialog& dialog);
 void restoreButtonRow(Dialog& dialog);
-
-// "A" and the letters of the drives that answered the first probe of the run.
-extern std::string driveLetters;
 
 // Key strings as the keyboard gives them.
 namespace keyCode {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "dialog/scratch.h"
-#include "fileopen.h"
-#include "main/errortrap.h"
-#include "platform/signals.h"
+#include "fileopen/fileopen.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -32,7 +32,7 @@ std::string withoutTrailingBlanks(const std::string& text) {
 }
 
 void writeDriveEntries(DosMachine& dos, int recordFile) {
-    for (char letter : driveLetters) {
+    for (char letter : dos.driveLetters()) {
         dos.writeText(recordFile, "[-");
         dos.writeText(recordFile, std::string(1, letter));
         dos.writeLine(recordFile, "-]       ");

@@ -1,26 +1,11 @@
 // twodialogs: opens the file-open dialog twice in one run, first for any file and
 // then for text files, and prints both choices (an empty line for a cancelled
 // dialog) once the terminal has been given back.
-#include <fileopen.h>
+#include <fileopen/fileopen.h>
 
-#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <string_view>
-
-namespace {
-
-// The dialog's results are code page 437; the terminal wants UTF-8.
-std::string utf8FromCp437(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        out += fileopen::encodeUtf8(fileopen::cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    }
-    return out;
-}
-
-}  // namespace
 
 int main() {
     try {
@@ -41,12 +26,14 @@ int main() {
             mask = "*.TXT";
             textFile = fileopen::fileOpenDialog(*console, dos, "Textdatei", mask);
         } catch (const fileopen::FatalError& failure) {
-            fileopen::writeErrorReport(*console, failure.code());
-            console->close(true);
+            console->close(false);
+            std::cerr << "twodialogs: " << failure.what() << '\n';
             return 1;
         }
         console->close(false);
-        std::cout << utf8FromCp437(anyFile) << '\n' << utf8FromCp437(textFile) << '\n';
+        // The dialog's results are code page 437; the terminal wants UTF-8.
+        std::cout << fileopen::cp437ToUtf8(anyFile) << '\n'
+                  << fileopen::cp437ToUtf8(textFile) << '\n';
         return 0;
     } catch (const fileopen::DriveTableError& failure) {
         std::cerr << "twodialogs: " << failure.what() << '\n';

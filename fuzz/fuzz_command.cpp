@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "fuzztree.h"
-#include "main/errortrap.h"
-#include "platform/dosmachine.h"
-#include "platform/interpreter.h"
-#include "platform/shortnames.h"
+#include "platform/errortrap.h"
+#include "fileopen/dosmachine.h"
+#include "platform/dos/interpreter.h"
+#include "platform/dos/shortnames.h"
 
 namespace fileopen::fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzztree.h"
-#include "platform/keyboard.h"
+#include "platform/console/keydecoder.h"
 
 namespace fileopen::fuzz {
 namespace {

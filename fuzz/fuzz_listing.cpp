@@ -10,8 +10,8 @@
 
 #include "dialog/dialog.h"
 #include "fuzztree.h"
-#include "main/errortrap.h"
-#include "platform/dosmachine.h"
+#include "platform/errortrap.h"
+#include "fileopen/dosmachine.h"
 
 namespace fileopen::fuzz {
 namespace {

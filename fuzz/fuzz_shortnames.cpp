@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzztree.h"
-#include "platform/shortnames.h"
+#include "platform/dos/shortnames.h"
 
 namespace fileopen::fuzz {
 namespace {

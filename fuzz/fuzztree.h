@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/drives.h"
+#include "fileopen/drivetable.h"
 
 namespace fileopen::fuzz {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "main/errortrap.h"
-#include "platform/cp437.h"
-#include "platform/dosmachine.h"
-#include "platform/drives.h"
+#include "fileopen/cp437.h"
+#include "fileopen/dosmachine.h"
+#include "fileopen/drivetable.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -36,19 +36,7 @@ std::string screenTextToUtf8(std::string_view text) {
 // A typed command line in code page 437. A character the code page lacks becomes
 // DEL, which no DOS name holds, so that it matches nothing.
 std::string utf8ToCommandLine(std::string_view text) {
-    std::string converted;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const int length = utf8SequenceLength(static_cast<std::uint8_t>(text[i]));
-        std::optional<char32_t> codePoint;
-        if (length > 0 && i + static_cast<std::size_t>(length) <= text.size()) {
-            codePoint = decodeUtf8(text.substr(i, static_cast<std::size_t>(length)));
-        }
-        std::optional<std::uint8_t> byte = codePoint ? unicodeToCp437(*codePoint) : std::nullopt;
-        converted += byte ? static_cast<char>(*byte) : '\x7F';
-        i += codePoint ? static_cast<std::size_t>(length) : 1;
-    }
-    return converted;
+    return utf8ToCp437(text, '\x7F');
 }
 
 std::string prompt(DosMachine& machine) {

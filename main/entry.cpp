@@ -1,6 +1,6 @@
 #include "main/entry.h"
 
-#include "fileopen.h"
+#include "fileopen/fileopen.h"
 
 namespace fileopen {
 

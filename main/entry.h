@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dosmachine.h"
+#include "fileopen/console.h"
+#include "fileopen/dosmachine.h"
 
 namespace fileopen {
 

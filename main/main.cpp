@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/scratch.h"
+#include "fileopen/cp437.h"
+#include "fileopen/dosmachine.h"
+#include "fileopen/errors.h"
+#include "fileopen/terminal.h"
 #include "main/entry.h"
-#include "main/errortrap.h"
-#include "platform/cp437.h"
-#include "platform/dosmachine.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/console/errorreport.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -69,17 +69,12 @@ int parseArguments(int argc, char** argv, Options& options) {
 // a control sequence; redirected output keeps the bytes a script needs.
 std::string safeForTerminal(std::string_view text) {
     std::string shown;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto length = static_cast<std::size_t>(
-            fileopen::utf8SequenceLength(static_cast<std::uint8_t>(text[i])));
-        const auto codePoint = length > 0 && i + length <= text.size()
-                                   ? fileopen::decodeUtf8(text.substr(i, length))
-                                   : std::nullopt;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const auto codePoint = fileopen::nextUtf8Character(text, pos);
         const bool control =
             !codePoint || *codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint < 0xA0);
-        shown += control ? std::string("?") : std::string(text.substr(i, length));
-        i += codePoint ? length : 1;
+        shown += control ? std::string("?") : std::string(text.substr(start, pos - start));
     }
     return shown;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 
@@ -96,7 +96,7 @@ TEST(DriveProbe, OffersAAndTheDrivesCToZThatAnswer) {
         Dialog dialog{rig.console(), rig.dos(), title, mask};
         switchOnErrorTrap();
         probeDrives(dialog);
-        EXPECT_EQ(driveLetters, c.driveLetters);
+        EXPECT_EQ(rig.dos().driveLetters(), c.driveLetters);
         EXPECT_EQ(lastError, 0) << "whatever the last drive reported";
     }
 }
@@ -106,7 +106,7 @@ TEST(DriveProbe, FirstCallOfARunStartsAtTheRootOfTheCurrentDrive) {
     rig.tree.makeDirectory("c/SUB");
     rig.workingDirectory = rig.tree.path("c/SUB").string();
     rig.run({});
-    EXPECT_EQ(driveLetters, "ACD");
+    EXPECT_EQ(rig.dos().driveLetters(), "ACD");
     EXPECT_EQ(lastError, 0);
     EXPECT_EQ(rig.text(6, 22, 4), "C:\\ ");
     EXPECT_EQ(rig.dos().getCurrentDirectory(), "");
@@ -118,7 +118,7 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     // First call: into SUB, then Esc. The change stays in force.
     const auto first = rig.run({keys::tab, keys::enter, keys::esc});
     ASSERT_EQ(first.result, "");
-    ASSERT_EQ(driveLetters, "ACD");
+    ASSERT_EQ(rig.dos().driveLetters(), "ACD");
     // Second call in the same run: it starts in SUB, with the same drive entries.
     const auto second = rig.run({keys::tab, keys::end});
     EXPECT_FALSE(second.result);
@@ -126,7 +126,7 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     EXPECT_EQ(rig.text(10, 44, 12), "..          ");
     EXPECT_EQ(rig.text(13, 44, 12), "[-D-]       ");
     EXPECT_EQ(rig.colours(13, 44), "15/7") << "End reaches the last drive entry";
-    EXPECT_EQ(driveLetters, "ACD");
+    EXPECT_EQ(rig.dos().driveLetters(), "ACD");
 }
 
 }  // namespace

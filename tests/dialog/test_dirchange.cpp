@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 

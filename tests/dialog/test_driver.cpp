@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog/scratch.h"
-#include "main/errortrap.h"
-#include "platform/signals.h"
+#include "platform/errortrap.h"
+#include "platform/console/signals.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/machinestate.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 
@@ -116,7 +117,7 @@ TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {
         DialogRig rig;
         rig.tree.writeFile("c/A.TXT", "first");
         rig.tree.writeFile("c/B.TXT", "second");
-        rig.dos().limitFileWrites(c.bytesLeft);
+        limitFileWrites(rig.dos(), c.bytesLeft);
         rig.captureBeforeKey(0);
         const auto outcome = rig.run({keys::esc});
         EXPECT_EQ(rig.capturedText(0, 10, 24, 12), c.firstFileRow) << c.bytesLeft;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/console/finalscreen.h"
 #include "support/dialogrig.h"
 #include "support/hostilenames.h"
 #include "support/keys.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialog/dialog.h"
-#include "main/errortrap.h"
+#include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 
@@ -135,7 +135,7 @@ TEST(BuildRecordFiles, RecordsCountsAndDriveEntries) {
         rig.tree.makeDirectory("c/WORK/OLD");
         rig.tree.makeDirectory("c/WORK/PROJECT.V2");
         rig.workingDirectory = rig.tree.path(c.workingDirectory).string();
-        driveLetters = c.driveLetters;
+        rig.dos().setDriveLetters(c.driveLetters);
         std::string title = "T";
         std::string mask = c.mask;
         Dialog dialog{rig.console(), rig.dos(), title, mask};

@@ -16,13 +16,18 @@ deb=$(ls "$work"/out/fileopen_"$version"_*.deb 2>/dev/null | head -n 1)
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files" || fail "dpkg-deb -c cannot read $deb"
 for f in usr/bin/fileopen usr/bin/doscmd 'usr/lib/(.*/)?libfileopen\.a' \
-         usr/include/fileopen/fileopen.h usr/include/fileopen/platform/terminal.h \
+         usr/include/fileopen/fileopen.h usr/include/fileopen/terminal.h \
          'usr/share/man/man1/fileopen\.1(\.gz)?' 'usr/share/man/man1/doscmd\.1(\.gz)?' \
          'usr/lib/(.*/)?cmake/fileopen/fileopenConfig\.cmake' \
          'usr/lib/(.*/)?cmake/fileopen/fileopenConfigVersion\.cmake' \
          'usr/lib/(.*/)?cmake/fileopen/fileopenTargets\.cmake'; do
     grep -Eq "^\./$f\$" "$work/files" || fail "the package lacks /$f"
 done
+
+# Only the public headers are packaged.
+if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9]+\.h)?)?$' >"$work/extra"; then
+    fail "the package holds headers outside include/fileopen/: $(cat "$work/extra")"
+fi
 
 dpkg-deb -f "$deb" Package Version Depends Maintainer Description >"$work/control" ||
     fail "dpkg-deb -f cannot read the control fields of $deb"

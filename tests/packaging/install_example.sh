@@ -23,11 +23,16 @@ ls "$installed"/lib*/libfileopen.a >/dev/null 2>&1 || fail "the installation lac
 ls "$installed"/lib*/cmake/fileopen/fileopenConfig.cmake >/dev/null 2>&1 ||
     fail "the installation lacks the package configuration fileopenConfig.cmake"
 
-# Every header the public header includes, directly or not, is installed.
-missing=$(cd "$installed/include/fileopen" &&
-    grep -ho '^#include "[^"]*"' $(find . -name '*.h') | sed 's/#include "\(.*\)"/\1/' | sort -u |
-    while read -r h; do [ -f "$h" ] || echo "$h"; done)
-[ -z "$missing" ] || fail "installed headers include headers that were not installed: $missing"
+# The installed headers are exactly the public ones of the source tree, and a
+# program that includes the public header compiles against them alone.
+sources=$(dirname "$examples")
+(cd "$sources/include" && find fileopen -type f | sort) >"$work/public-headers"
+(cd "$installed/include" && find . -type f | sed 's#^\./##' | sort) >"$work/installed-headers"
+diff -u "$work/public-headers" "$work/installed-headers" >"$work/headers.diff" ||
+    { cat "$work/headers.diff" >&2; fail "the installed headers are not exactly include/fileopen/"; }
+printf '#include <fileopen/fileopen.h>\nint main() { return 0; }\n' >"$work/one.cpp"
+"$cxx" -std=c++20 -fsyntax-only -I"$installed/include" "$work/one.cpp" 2>"$work/one.log" ||
+    { cat "$work/one.log" >&2; fail "#include <fileopen/fileopen.h> does not compile with -I$prefix/include"; }
 
 "$installed/bin/fileopen" --version >/dev/null || fail "the installed fileopen --version failed"
 

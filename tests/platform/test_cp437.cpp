@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "fileopen/cp437.h"
+#include "platform/console/lookalikes.h"
+#include "platform/utf8.h"
 
 namespace fileopen::test {
 namespace {

@@ -3,14 +3,13 @@
 #include <filesystem>
 
 #include "dialog/dialog.h"
-#include "fileopen.h"
-#include "main/errortrap.h"
+#include "fileopen/fileopen.h"
+#include "platform/errortrap.h"
 
 namespace fileopen::test {
 
 DialogRig::DialogRig() {
     resetErrorTrap();
-    driveLetters.clear();
     tree.makeDirectory("c/TMP");
     tree.makeDirectory("d");
     environment["TEMP"] = tree.path("c/TMP").string();

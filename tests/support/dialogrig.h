@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosmachine.h"
-#include "platform/textscreen.h"
+#include "fileopen/dosmachine.h"
+#include "fileopen/textscreen.h"
 #include "support/fixturetree.h"
 #include "support/testconsole.h"
 

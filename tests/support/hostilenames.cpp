@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "fileopen/cp437.h"
+#include "platform/utf8.h"
 
 namespace fileopen::test {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textscreen.h"
+#include "fileopen/textscreen.h"
 #include "support/fixturetree.h"
 
 namespace fileopen::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "fileopen/console.h"
 
 namespace fileopen::test {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/terminal.h"
+#include "fileopen/terminal.h"
 
 namespace {
 

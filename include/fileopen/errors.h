@@ -1,0 +1,56 @@
+// The failures a program that opens the dialog may meet, each with a message a
+// user can read.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace fileopen {
+
+// A failure that ends the dialog: the error trap did not pass it over. code() is
+// the DOS error code; what() is the standard error report's text.
+class FatalError : public std::runtime_error {
+  public:
+    explicit FatalError(int code);
+    int code() const { return code_; }
+
+  private:
+    int code_;
+};
+
+// No private scratch directory can be made in the temporary directory (missing,
+// or not writable). Thrown before anything of the dialog is drawn.
+class ScratchDirectoryError : public std::runtime_error {
+  public:
+    explicit ScratchDirectoryError(const std::string& tempDir);
+    const std::string& tempDir() const { return tempDir_; }
+
+  private:
+    std::string tempDir_;
+};
+
+// The program was asked to end (SIGINT, SIGTERM, SIGHUP) while the dialog waited
+// for a key. The dialog has removed its scratch files; the caller gives the
+// terminal back and ends.
+class TerminationRequest : public std::runtime_error {
+  public:
+    explicit TerminationRequest(int signal);
+    int signal() const { return signal_; }
+
+  private:
+    int signal_;
+};
+
+// There is no terminal to show the screen on (or it cannot be used).
+class NoTerminalError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A DOSDRIVES value that cannot be used; what() is one line naming the entry.
+class DriveTableError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace fileopen

@@ -1,0 +1,28 @@
+// fileopen: a text-mode file-open dialog.
+//
+// A program makes a console (TerminalConsole::open) and a DOS machine
+// (DosMachine::fromHost) once, then calls fileOpenDialog as often as it likes.
+#pragma once
+
+#include <string>
+
+#include "fileopen/console.h"
+#include "fileopen/cp437.h"
+#include "fileopen/dosmachine.h"
+#include "fileopen/drivetable.h"
+#include "fileopen/errors.h"
+#include "fileopen/terminal.h"
+#include "fileopen/textscreen.h"
+
+namespace fileopen {
+
+// Runs the file-open dialog and returns the chosen file's full DOS path in upper
+// case, or "" when the user cancelled. `mask` is the working mask ("*.*"); a mask
+// the user applies in the dialog is stored back into it. Drive and directory
+// changes made in the dialog stay in force afterwards. A failure the error trap
+// does not pass over throws FatalError; the scratch directory cannot be made,
+// ScratchDirectoryError; a termination signal, TerminationRequest.
+std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                           std::string& mask);
+
+}  // namespace fileopen

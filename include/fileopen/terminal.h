@@ -1,0 +1,71 @@
+// The console on the user's terminal: the screen model drawn with ncursesw, keys
+// read from the terminal and decoded.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "fileopen/console.h"
+#include "fileopen/errors.h"
+#include "fileopen/textscreen.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace fileopen {
+
+class KeyDecoder;
+
+class TerminalConsole : public Console {
+  public:
+    // Takes over the terminal: standard input and output where they are terminals,
+    // the controlling terminal otherwise (so the program's output can be captured).
+    // Throws NoTerminalError when there is none.
+    static std::unique_ptr<TerminalConsole> open();
+    ~TerminalConsole() override;
+
+    // Gives the terminal back as it was: modes, cursor, colours. With
+    // leaveFinalScreen the terminal then shows what the model shows (its rows with
+    // their colours, trailing blank rows left out) with the cursor at the model's
+    // cursor; otherwise it shows what it showed before. Later calls do nothing.
+    void close(bool leaveFinalScreen);
+
+  protected:
+    void show(const TextScreen& screen) override;
+    std::string nextKey() override;
+    void ring() override;
+
+  private:
+    struct Streams {
+        std::FILE* input = nullptr;
+        std::FILE* output = nullptr;
+        bool owned = false;
+    };
+
+    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale);
+
+    bool updateSize();
+    void drawCell(int row, int column, const Cell& cell);
+    short colourPair(int foreground, int background);
+    void readInput(int timeoutMilliseconds);
+
+    ::screen* terminal_;
+    Streams streams_;
+    bool utf8_;
+    std::string savedLocale_;
+    int colours_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+    std::unique_ptr<KeyDecoder> decoder_;
+    bool hungUp_ = false;
+    bool closed_ = false;
+    // What the terminal shows, to send only the cells that changed.
+    std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
+    bool shownValid_ = false;
+    // Colour pairs allocated so far, by foreground * 16 + background; 0 is none.
+    std::array<short, 256> pairs_{};
+    short nextPair_ = 1;
+};
+
+}  // namespace fileopen

@@ -1,0 +1,27 @@
+#include "fileopen/console.h"
+
+#include "platform/errortrap.h"
+
+namespace fileopen {
+
+void Console::setTextMode(int mode) {
+    if (mode != 0) {
+        errorTrap(5);
+        return;
+    }
+    // Selecting the mode starts a fresh screen: blank, text 7 on background 0,
+    // cursor at the top left.
+    screen_ = TextScreen();
+}
+
+std::string Console::pollKey() {
+    show(screen_);
+    return nextKey();
+}
+
+void Console::beep() {
+    show(screen_);
+    ring();
+}
+
+}  // namespace fileopen

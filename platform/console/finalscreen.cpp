@@ -1,0 +1,93 @@
+#include "platform/console/finalscreen.h"
+
+#include <algorithm>
+
+#include "fileopen/cp437.h"
+#include "platform/console/lookalikes.h"
+#include "platform/console/terminalenv.h"
+#include "platform/utf8.h"
+
+namespace fileopen {
+
+namespace {
+
+bool isBlankGlyph(std::uint8_t character) {
+    return character == ' ' || character == 0 || character == 0xFF;
+}
+
+// A cell that shows nothing on the terminal's usual black: no visible character
+// and no background colour.
+bool isPlainBlank(const Cell& cell) {
+    return cell.background == 0 && (isBlankGlyph(cell.character) || cell.text == cell.background);
+}
+
+bool isPlainBlankRow(const TextScreen& screen, int row) {
+    for (int column = 1; column <= screenColumns; ++column) {
+        if (!isPlainBlank(screen.cell(row, column))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string glyph(std::uint8_t character, bool utf8) {
+    if (utf8) {
+        return encodeUtf8(cp437ToUnicode(character));
+    }
+    return std::string(1, asciiLookAlike(character));
+}
+
+std::string finalRowText(const TextScreen& screen, int row, bool utf8, int terminalColours) {
+    int last = screenColumns;
+    while (last > 0 && isPlainBlank(screen.cell(row, last))) {
+        --last;
+    }
+    std::string text;
+    std::string current;  // SGR in force, "" for the terminal's own colours
+    for (int column = 1; column <= last; ++column) {
+        const Cell& cell = screen.cell(row, column);
+        const bool plain = isPlainBlank(cell) || (cell.text == 7 && cell.background == 0);
+        const std::string wanted = plain ? std::string()
+                                         : selectGraphicRendition(terminalStyle(
+                                               cell.text, cell.background, terminalColours));
+        if (wanted != current) {
+            text += wanted.empty() ? "\x1b[0m" : wanted;
+            current = wanted;
+        }
+        const bool invisible = cell.text == cell.background;
+        text += glyph(invisible ? ' ' : cell.character, utf8);
+    }
+    if (!current.empty()) {
+        text += "\x1b[0m";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string finalScreenText(const TextScreen& screen, bool utf8, int terminalColours) {
+    int lastRow = screenRows;
+    while (lastRow > 0 && isPlainBlankRow(screen, lastRow)) {
+        --lastRow;
+    }
+    const int rows = std::max(lastRow, screen.cursorRow());
+    std::string text = "\x1b[H\x1b[2J";
+    for (int row = 1; row <= rows; ++row) {
+        if (row > 1) {
+            text += "\r\n";
+        }
+        if (row <= lastRow) {
+            text += finalRowText(screen, row, utf8, terminalColours);
+        }
+    }
+    if (rows > screen.cursorRow()) {
+        text += "\x1b[" + std::to_string(rows - screen.cursorRow()) + "A";
+    }
+    text += "\r";
+    if (screen.cursorColumn() > 1) {
+        text += "\x1b[" + std::to_string(screen.cursorColumn() - 1) + "C";
+    }
+    return text;
+}
+
+}  // namespace fileopen

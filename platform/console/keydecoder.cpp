@@ -1,0 +1,406 @@
+#include "platform/console/keydecoder.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "fileopen/cp437.h"
+#include "platform/utf8.h"
+
+namespace fileopen {
+
+namespace {
+
+constexpr std::uint8_t escapeByte = 0x1B;
+constexpr std::uint8_t deleteByte = 0x7F;
+constexpr int ctrlAtScanCode = 3;
+constexpr int shiftTabScanCode = 15;
+
+enum class Modifier { None, Shift, Ctrl, Alt };
+
+// PC scan codes of a key alone and with Shift, Ctrl and Alt.
+struct ScanCodes {
+    int plain;
+    int shift;
+    int ctrl;
+    int alt;
+};
+
+enum class KeyId { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete, F1 };
+
+constexpr std::array<ScanCodes, 10> editingKeys{{
+    {71, 71, 119, 151},  // Home
+    {72, 72, 141, 152},  // Up
+    {73, 73, 132, 153},  // PgUp
+    {75, 75, 115, 155},  // Left
+    {77, 77, 116, 157},  // Right
+    {79, 79, 117, 159},  // End
+    {80, 80, 145, 160},  // Down
+    {81, 81, 118, 161},  // PgDn
+    {82, 82, 146, 162},  // Ins
+    {83, 83, 147, 163},  // Del
+}};
+
+constexpr int functionKeyCount = 12;
+constexpr int tenFunctionKeys = 10;
+
+ScanCodes functionKeyCodes(int number) {
+    if (number <= tenFunctionKeys) {
+        const int offset = number - 1;
+        return {59 + offset, 84 + offset, 94 + offset, 104 + offset};
+    }
+    const int offset = number - tenFunctionKeys - 1;
+    return {133 + offset, 135 + offset, 137 + offset, 139 + offset};
+}
+
+// A key named by KeyId, or by KeyId::F1 plus the function key's number - 1.
+struct NamedKey {
+    KeyId id;
+    int functionKey = 0;  // 1..12 when id is F1
+};
+
+std::string extendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+std::string keyString(NamedKey key, Modifier modifier) {
+    const ScanCodes codes = key.id == KeyId::F1 ? functionKeyCodes(key.functionKey)
+                                                : editingKeys[static_cast<std::size_t>(key.id)];
+    switch (modifier) {
+        case Modifier::None:
+            return extendedKey(codes.plain);
+        case Modifier::Shift:
+            return extendedKey(codes.shift);
+        case Modifier::Ctrl:
+            return extendedKey(codes.ctrl);
+        case Modifier::Alt:
+            return extendedKey(codes.alt);
+    }
+    return {};
+}
+
+// xterm reports modifiers as 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). Combinations a
+// PC keyboard has no code for give nothing.
+std::optional<Modifier> modifierFromParameter(int parameter) {
+    constexpr int shiftBit = 1;
+    constexpr int altBit = 2;
+    constexpr int ctrlBit = 4;
+    const int bits = parameter - 1;
+    if (bits < 0 || bits > (shiftBit | altBit | ctrlBit) ||
+        (bits & (altBit | ctrlBit)) == (altBit | ctrlBit)) {
+        return std::nullopt;
+    }
+    if ((bits & altBit) != 0) {
+        return Modifier::Alt;
+    }
+    if ((bits & ctrlBit) != 0) {
+        return Modifier::Ctrl;
+    }
+    if ((bits & shiftBit) != 0) {
+        return Modifier::Shift;
+    }
+    return Modifier::None;
+}
+
+// Numeric parameters separated by ';', 1 for an empty one; nothing for private
+// or sub-parameter forms.
+std::optional<std::vector<int>> numericParameters(std::string_view text) {
+    std::vector<int> values;
+    if (text.empty()) {
+        return values;
+    }
+    int value = -1;
+    for (const char character : text) {
+        if (character == ';') {
+            values.push_back(value < 0 ? 1 : value);
+            value = -1;
+        } else if (character >= '0' && character <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (character - '0');
+            if (value > 9999) {
+                return std::nullopt;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    values.push_back(value < 0 ? 1 : value);
+    return values;
+}
+
+// Keys a final letter names after CSI or SS3: cursor keys, Home, End, F1-F4.
+std::optional<NamedKey> letterKey(char final) {
+    switch (final) {
+        case 'A':
+            return NamedKey{KeyId::Up};
+        case 'B':
+            return NamedKey{KeyId::Down};
+        case 'C':
+            return NamedKey{KeyId::Right};
+        case 'D':
+            return NamedKey{KeyId::Left};
+        case 'H':
+            return NamedKey{KeyId::Home};
+        case 'F':
+            return NamedKey{KeyId::End};
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return NamedKey{KeyId::F1, final - 'P' + 1};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Keys of the form CSI number ~.
+std::optional<NamedKey> tildeKey(int number) {
+    constexpr std::array<std::pair<int, NamedKey>, 20> keys{{
+        {1, {KeyId::Home}},    {2, {KeyId::Insert}},
+        {3, {KeyId::Delete}},  {4, {KeyId::End}},
+        {5, {KeyId::PageUp}},  {6, {KeyId::PageDown}},
+        {7, {KeyId::Home}},    {8, {KeyId::End}},
+        {11, {KeyId::F1, 1}},  {12, {KeyId::F1, 2}},
+        {13, {KeyId::F1, 3}},  {14, {KeyId::F1, 4}},
+        {15, {KeyId::F1, 5}},  {17, {KeyId::F1, 6}},
+        {18, {KeyId::F1, 7}},  {19, {KeyId::F1, 8}},
+        {20, {KeyId::F1, 9}},  {21, {KeyId::F1, 10}},
+        {23, {KeyId::F1, 11}}, {24, {KeyId::F1, functionKeyCount}},
+    }};
+    for (const auto& [code, key] : keys) {
+        if (code == number) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string withModifier(std::optional<NamedKey> key, int modifierParameter) {
+    const auto modifier = modifierFromParameter(modifierParameter);
+    if (!key || !modifier) {
+        return {};
+    }
+    return keyString(*key, *modifier);
+}
+
+// CSI parameters final: "" for a sequence no key of ours sends.
+std::string csiKey(std::string_view parameterText, char final) {
+    const auto parameters = numericParameters(parameterText);
+    if (!parameters) {
+        return {};
+    }
+    const auto parameter = [&](std::size_t index) {
+        return index < parameters->size() ? (*parameters)[index] : 1;
+    };
+    switch (final) {
+        case 'Z':
+            return extendedKey(shiftTabScanCode);
+        case '~':
+            return withModifier(tildeKey(parameter(0)), parameter(1));
+        case '$':  // rxvt: Shift
+            return parameters->size() == 1 ? withModifier(tildeKey(parameter(0)), 2) : "";
+        case '^':  // rxvt: Ctrl
+            return parameters->size() == 1 ? withModifier(tildeKey(parameter(0)), 5) : "";
+        default:
+            return withModifier(letterKey(final), parameter(1));
+    }
+}
+
+// SS3 parameters final: cursor keys, Home, End, F1-F4, keypad Enter and the
+// keypad's characters in application mode.
+std::string ss3Key(std::string_view parameterText, char final) {
+    const auto parameters = numericParameters(parameterText);
+    if (!parameters) {
+        return {};
+    }
+    if (final == 'M') {
+        return "\r";
+    }
+    if (final >= 'p' && final <= 'y') {
+        return std::string(1, static_cast<char>('0' + (final - 'p')));
+    }
+    constexpr std::string_view keypadFinals = "jkmnoX";
+    constexpr std::string_view keypadCharacters = "*+-./=";
+    if (const auto at = keypadFinals.find(final); at != std::string_view::npos) {
+        return std::string(1, keypadCharacters[at]);
+    }
+    const int modifier = parameters->empty() ? 1 : parameters->back();
+    return withModifier(letterKey(final), modifier);
+}
+
+// The Linux console's F1-F5: CSI [ A to CSI [ E.
+std::string linuxFunctionKey(std::uint8_t final) {
+    if (final < 'A' || final > 'E') {
+        return {};
+    }
+    return keyString(NamedKey{KeyId::F1, final - 'A' + 1}, Modifier::None);
+}
+
+bool isParameterByte(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediateByte(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinalByte(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+bool isContinuationByte(std::uint8_t byte) {
+    return (byte & 0xC0U) == 0x80U;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, Milliseconds arrival) {
+    for (const char byte : bytes) {
+        pending_.push_back({static_cast<std::uint8_t>(byte), arrival});
+    }
+}
+
+std::string KeyDecoder::next(Milliseconds now) {
+    while (!pending_.empty()) {
+        Decoded decoded = decodeFront(now);
+        if (decoded.outcome == Outcome::NeedMore) {
+            return {};
+        }
+        pending_.erase(pending_.begin(),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
+        if (decoded.outcome == Outcome::Key && !decoded.key.empty()) {
+            return decoded.key;
+        }
+    }
+    return {};
+}
+
+std::optional<KeyDecoder::Milliseconds> KeyDecoder::deadline() const {
+    if (pending_.empty() || pending_.front().value != escapeByte) {
+        return std::nullopt;
+    }
+    bool closed = false;
+    const std::size_t run = sequenceRun(pending_.back().arrival, closed);
+    return pending_[run - 1].arrival + escapeDelay_;
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeFront(Milliseconds now) const {
+    if (pending_.front().value == escapeByte) {
+        return decodeEscape(now);
+    }
+    return decodeCharacter();
+}
+
+// The bytes from the front that can form one escape sequence: each arrived
+// within the escape delay of the one before. `closed` tells whether the run can
+// still grow (false while the delay after its last byte has not passed).
+std::size_t KeyDecoder::sequenceRun(Milliseconds now, bool& closed) const {
+    std::size_t run = 1;
+    while (run < pending_.size() &&
+           pending_[run].arrival - pending_[run - 1].arrival <= escapeDelay_) {
+        ++run;
+    }
+    closed = run < pending_.size() || now - pending_[run - 1].arrival >= escapeDelay_;
+    return run;
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
+    bool closed = false;
+    const std::size_t run = sequenceRun(now, closed);
+    const auto incomplete = [&](std::size_t length) {
+        return closed ? Decoded{Outcome::Swallow, length, {}} : Decoded{};
+    };
+    if (run == 1) {
+        return closed ? Decoded{Outcome::Key, 1, "\x1b"} : Decoded{};
+    }
+    const std::uint8_t introducer = pending_[1].value;
+    if (introducer == escapeByte) {
+        return {Outcome::Key, 1, "\x1b"};
+    }
+    if (introducer != '[' && introducer != 'O') {
+        // Alt with a character: no key of ours. Swallow it with all its bytes.
+        const std::size_t whole = 1 + static_cast<std::size_t>(utf8SequenceLength(introducer));
+        std::size_t end = 2;
+        while (end < run && end < whole && isContinuationByte(pending_[end].value)) {
+            ++end;
+        }
+        if (end == run && end < whole) {
+            return incomplete(end);
+        }
+        return {Outcome::Swallow, end, {}};
+    }
+    const bool csi = introducer == '[';
+    if (csi && run > 2 && pending_[2].value == '[') {
+        if (run < 4) {
+            return incomplete(run);
+        }
+        return {Outcome::Key, 4, linuxFunctionKey(pending_[3].value)};
+    }
+    std::string parameters;
+    bool intermediates = false;
+    for (std::size_t at = 2; at < run; ++at) {
+        const std::uint8_t byte = pending_[at].value;
+        if (isParameterByte(byte) && !intermediates) {
+            parameters.push_back(static_cast<char>(byte));
+        } else if (csi && byte == '$') {
+            return {Outcome::Key, at + 1, csiKey(parameters, '$')};
+        } else if (isIntermediateByte(byte)) {
+            intermediates = true;
+        } else if (isFinalByte(byte)) {
+            if (intermediates) {
+                return {Outcome::Swallow, at + 1, {}};
+            }
+            const auto final = static_cast<char>(byte);
+            return {Outcome::Key, at + 1,
+                    csi ? csiKey(parameters, final) : ss3Key(parameters, final)};
+        } else {
+            // Not part of any sequence: what came before is a broken one.
+            return {Outcome::Swallow, at, {}};
+        }
+    }
+    return incomplete(run);
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {
+    const std::uint8_t lead = pending_.front().value;
+    switch (lead) {
+        case '\0':
+            return {Outcome::Key, 1, extendedKey(ctrlAtScanCode)};
+        case '\r':
+        case '\n':
+            return {Outcome::Key, 1, "\r"};
+        case '\b':
+        case deleteByte:
+            return {Outcome::Key, 1, "\b"};
+        default:
+            break;
+    }
+    if (lead < 0x80) {
+        return {Outcome::Key, 1, std::string(1, static_cast<char>(lead))};
+    }
+    const int length = utf8SequenceLength(lead);
+    if (length == 0) {
+        return {Outcome::Swallow, 1, {}};
+    }
+    std::string bytes(1, static_cast<char>(lead));
+    for (std::size_t at = 1; at < static_cast<std::size_t>(length); ++at) {
+        if (at >= pending_.size()) {
+            return {};
+        }
+        if (!isContinuationByte(pending_[at].value)) {
+            return {Outcome::Swallow, at, {}};
+        }
+        bytes.push_back(static_cast<char>(pending_[at].value));
+    }
+    const auto size = static_cast<std::size_t>(length);
+    const auto codePoint = decodeUtf8(bytes);
+    if (!codePoint) {
+        return {Outcome::Swallow, size, {}};
+    }
+    // A typed character whose byte is a control code (the glyphs of 0x00-0x1F and
+    // 0x7F) would act as a key such as Enter or Esc; it is dropped like one the
+    // code page lacks.
+    const auto byte = unicodeToCp437(*codePoint);
+    if (!byte || *byte < 0x20 || *byte == deleteByte) {
+        return {Outcome::Swallow, size, {}};
+    }
+    return {Outcome::Key, size, std::string(1, static_cast<char>(*byte))};
+}
+
+}  // namespace fileopen

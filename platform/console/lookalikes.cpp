@@ -1,0 +1,59 @@
+#include "platform/console/lookalikes.h"
+
+#include <string_view>
+
+namespace fileopen {
+
+namespace {
+
+// clang-format off
+// Look-alikes for 0x00-0x1F and for 0x80-0xFF; 0x20-0x7E stand for themselves.
+constexpr std::string_view controlLookAlikes = " oo*****#o#oodd*><|!PS-|^v><L-^v";
+constexpr std::string_view highLookAlikes =
+    "CueaaaaceeeiiiAA"  // 80
+    "EaAooouuyOUcLYPf"  // 90
+    "aiounNao?--//!<>"  // A0
+    ":%#|++++++|+++++"  // B0
+    "++++-++++++++=++"  // C0
+    "+++++++++++#####"  // D0
+    "aBGpEoutFOOd8fen"  // E0
+    "=+><()/~o..vn2# "; // F0
+
+// VT100 line-drawing characters for the shades, boxes and the full block, 0xB0-0xDB.
+constexpr std::uint8_t firstLineDrawing = 0xB0;
+constexpr std::string_view lineDrawings =
+    "haa"               // B0-B2 shades
+    "xuuukkuxkjjjk"     // B3-BF
+    "mvwtqnttmlvwtqnv"  // C0-CF
+    "vwwmmllnnjl0";     // D0-DB
+// clang-format on
+
+static_assert(controlLookAlikes.size() == 0x20);
+static_assert(highLookAlikes.size() == 0x80);
+static_assert(lineDrawings.size() == 0xDC - firstLineDrawing);
+
+constexpr std::uint8_t deleteByte = 0x7F;
+
+}  // namespace
+
+std::optional<char> lineDrawingCharacter(std::uint8_t byte) {
+    if (byte < firstLineDrawing || byte >= firstLineDrawing + lineDrawings.size()) {
+        return std::nullopt;
+    }
+    return lineDrawings[byte - firstLineDrawing];
+}
+
+char asciiLookAlike(std::uint8_t byte) {
+    if (byte < controlLookAlikes.size()) {
+        return controlLookAlikes[byte];
+    }
+    if (byte == deleteByte) {
+        return '^';
+    }
+    if (byte < 0x80) {
+        return static_cast<char>(byte);
+    }
+    return highLookAlikes[byte - 0x80];
+}
+
+}  // namespace fileopen

@@ -1,0 +1,292 @@
+#include "fileopen/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+
+#include "fileopen/cp437.h"
+#include "platform/console/finalscreen.h"
+#include "platform/console/keydecoder.h"
+#include "platform/console/lookalikes.h"
+#include "platform/console/signals.h"
+#include "platform/console/terminalenv.h"
+
+namespace fileopen {
+
+namespace {
+
+// How long an idle poll waits for a key, so that a dialog polling in a loop
+// uses almost no processor time while still answering at once.
+constexpr int idleWaitMilliseconds = 50;
+constexpr int paletteBaseColours = 8;
+constexpr std::size_t readChunk = 256;
+
+KeyDecoder::Milliseconds monotonicNow() {
+    return std::chrono::duration_cast<KeyDecoder::Milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void closeStreams(std::FILE* input, std::FILE* output) {
+    if (input != nullptr && input != stdin) {
+        std::fclose(input);
+    }
+    if (output != nullptr && output != stdout) {
+        std::fclose(output);
+    }
+}
+
+// Standard input and output where they are terminals, else the controlling terminal.
+std::pair<std::FILE*, std::FILE*> openStreams() {
+    std::FILE* input = isatty(STDIN_FILENO) != 0 ? stdin : std::fopen("/dev/tty", "re");
+    std::FILE* output = isatty(STDOUT_FILENO) != 0 ? stdout : std::fopen("/dev/tty", "we");
+    if (input == nullptr || output == nullptr) {
+        closeStreams(input, output);
+        throw NoTerminalError("no terminal: not run in a terminal and no controlling terminal");
+    }
+    return {input, output};
+}
+
+bool codeSetIsUtf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Characters follow the user's locale. When it asks for UTF-8 but is not installed,
+// the always present C.UTF-8 stands in; without either the screen is drawn in ASCII.
+bool selectCharacterLocale(const TerminalEnvironment& environment) {
+    std::setlocale(LC_CTYPE, "");
+    if (!localeShowsUtf8(environment)) {
+        return false;
+    }
+    if (codeSetIsUtf8()) {
+        return true;
+    }
+    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codeSetIsUtf8();
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::open() {
+    const TerminalEnvironment environment = processEnvironment();
+    const auto [input, output] = openStreams();
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    std::string savedLocale = previous != nullptr ? previous : "C";
+    const bool utf8 = selectCharacterLocale(environment);
+    ::screen* terminal = newterm(nullptr, output, input);
+    if (terminal == nullptr) {
+        closeStreams(input, output);
+        std::setlocale(LC_CTYPE, savedLocale.c_str());
+        const char* type = std::getenv("TERM");
+        throw NoTerminalError(std::string("cannot use the terminal: unknown terminal type \"") +
+                              (type != nullptr ? type : "") + "\"");
+    }
+    return std::unique_ptr<TerminalConsole>(
+        new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
+                            std::move(savedLocale)));
+}
+
+TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
+                                 std::string savedLocale)
+    : terminal_(terminal),
+      streams_(streams),
+      utf8_(utf8),
+      savedLocale_(std::move(savedLocale)),
+      decoder_(std::make_unique<KeyDecoder>(escapeDelay(processEnvironment()))) {
+    set_term(terminal_);
+    // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
+    // their usual meaning, which the terminal library handles.
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    typeahead(-1);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    if (has_colors()) {
+        start_color();
+        colours_ = COLORS;
+    }
+    updateSize();
+    // After the terminal library's own handlers, so that ours are the ones in force.
+    catchTerminationSignals();
+}
+
+TerminalConsole::~TerminalConsole() {
+    close(false);
+}
+
+void TerminalConsole::close(bool leaveFinalScreen) {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    set_term(terminal_);
+    curs_set(1);
+    endwin();
+    if (leaveFinalScreen) {
+        const std::string text = finalScreenText(screen(), utf8_, colours_);
+        std::fwrite(text.data(), 1, text.size(), streams_.output);
+    }
+    std::fflush(streams_.output);
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    if (streams_.owned) {
+        closeStreams(streams_.input, streams_.output);
+    }
+    std::setlocale(LC_CTYPE, savedLocale_.c_str());
+}
+
+// Follows the terminal's size; true when it changed, so that all is redrawn.
+bool TerminalConsole::updateSize() {
+    winsize size{};
+    if (ioctl(fileno(streams_.output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
+        size.ws_col == 0) {
+        return false;
+    }
+    if (size.ws_row == rows_ && size.ws_col == columns_) {
+        return false;
+    }
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+    resize_term(rows_, columns_);
+    return true;
+}
+
+void TerminalConsole::show(const TextScreen& screen) {
+    if (closed_) {
+        return;
+    }
+    if (updateSize()) {
+        shownValid_ = false;
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    }
+    bool changed = !shownValid_;
+    const int rows = std::min(rows_ > 0 ? rows_ : LINES, screenRows);
+    const int columns = std::min(columns_ > 0 ? columns_ : COLS, screenColumns);
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            Cell& shown = shown_[row - 1][column - 1];
+            if (shownValid_ && shown == cell) {
+                continue;
+            }
+            shown = cell;
+            changed = true;
+            if (row <= rows && column <= columns) {
+                drawCell(row, column, cell);
+            }
+        }
+    }
+    shownValid_ = true;
+    if (changed) {
+        wrefresh(stdscr);
+    }
+}
+
+void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
+    const TerminalStyle style = terminalStyle(cell.text, cell.background, colours_);
+    const attr_t attributes =
+        (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
+    const short pair = colourPair(style.foreground, style.background);
+    // Text in its own background colour is invisible; it is drawn as a blank so that
+    // it stays hidden on terminals without colours too.
+    const std::uint8_t character = cell.text == cell.background ? ' ' : cell.character;
+    if (utf8_) {
+        const std::array<wchar_t, 2> text{static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
+        cchar_t wide{};
+        setcchar(&wide, text.data(), attributes, pair, nullptr);
+        mvwadd_wch(stdscr, row - 1, column - 1, &wide);
+        return;
+    }
+    const auto lineDrawing = lineDrawingCharacter(character);
+    const chtype shape =
+        lineDrawing ? NCURSES_ACS(*lineDrawing)
+                    : static_cast<chtype>(static_cast<unsigned char>(asciiLookAlike(character)));
+    mvwaddch(stdscr, row - 1, column - 1, shape | attributes | COLOR_PAIR(pair));
+}
+
+short TerminalConsole::colourPair(int foreground, int background) {
+    if (colours_ < paletteBaseColours || foreground < 0 || background < 0) {
+        return 0;
+    }
+    short& pair = pairs_[static_cast<std::size_t>(foreground % 16 * 16 + background % 16)];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+        pair = nextPair_++;
+    }
+    return pair;
+}
+
+void TerminalConsole::readInput(int timeoutMilliseconds) {
+    pollfd request{fileno(streams_.input), POLLIN, 0};
+    const int ready = poll(&request, 1, timeoutMilliseconds);
+    if (ready <= 0) {
+        return;
+    }
+    if ((request.revents & POLLIN) == 0) {
+        hungUp_ = (request.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        return;
+    }
+    std::array<char, readChunk> buffer{};
+    const ssize_t count = read(request.fd, buffer.data(), buffer.size());
+    if (count > 0) {
+        decoder_->feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
+                      monotonicNow());
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        hungUp_ = true;
+    }
+}
+
+namespace {
+
+// Ends the wait for a key once the program has been asked to end.
+void throwOnTerminationRequest() {
+    if (const int signal = pendingTerminationSignal(); signal != 0) {
+        throw TerminationRequest(signal);
+    }
+}
+
+}  // namespace
+
+std::string TerminalConsole::nextKey() {
+    if (closed_) {
+        return {};
+    }
+    throwOnTerminationRequest();
+    readInput(0);
+    std::string key = decoder_->next(monotonicNow());
+    if (!key.empty()) {
+        return key;
+    }
+    if (hungUp_) {
+        // The terminal is gone: nobody can answer, so the dialog is cancelled
+        // rather than polling a dead terminal for ever.
+        return "\x1b";
+    }
+    int wait = idleWaitMilliseconds;
+    if (const auto deadline = decoder_->deadline()) {
+        const auto left = (*deadline - monotonicNow()).count();
+        wait = static_cast<int>(std::clamp<long long>(left + 1, 0, idleWaitMilliseconds));
+    }
+    readInput(wait);
+    throwOnTerminationRequest();
+    return decoder_->next(monotonicNow());
+}
+
+void TerminalConsole::ring() {
+    if (!closed_) {
+        ::beep();  // the terminal library's bell, not Console::beep
+    }
+}
+
+}  // namespace fileopen

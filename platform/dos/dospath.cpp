@@ -1,0 +1,302 @@
+#include "platform/dos/dospath.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos/hosterrors.h"
+#include "platform/dos/shortnames.h"
+
+namespace fileopen {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char upperLetter(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Host path components with "." and empty ones dropped and ".." taken back.
+std::vector<std::string> hostComponents(const std::string& hostPath) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= hostPath.size()) {
+        std::size_t end = hostPath.find('/', start);
+        if (end == std::string::npos) {
+            end = hostPath.size();
+        }
+        std::string component = hostPath.substr(start, end - start);
+        if (component == "..") {
+            if (!components.empty()) {
+                components.pop_back();
+            }
+        } else if (!component.empty() && component != ".") {
+            components.push_back(std::move(component));
+        }
+        start = end + 1;
+    }
+    return components;
+}
+
+bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
+    if (prefix.size() > path.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (path[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> realPathOf(const std::string& hostPath) {
+    char resolved[PATH_MAX];
+    if (realpath(hostPath.c_str(), resolved) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved);
+}
+
+// Walks `components` over DOS names, starting from `path` on `drive`.
+int walkDirectories(DosFileSystem& fileSystem, const Drive& drive, DirectoryPath& path,
+                    const std::vector<std::string>& components) {
+    for (const std::string& component : components) {
+        if (component == ".") {
+            continue;
+        }
+        if (component == "..") {
+            if (!path.empty()) {
+                path.pop_back();
+            }
+            continue;
+        }
+        DirectoryRead read = fileSystem.cache.get(hostPathOf(drive, path));
+        if (read.error != 0) {
+            return read.error;
+        }
+        const HostEntry* entry = read.directory->findDosName(comparableName(component));
+        if (entry == nullptr || !entry->isDirectory) {
+            return dosError::pathNotFound;
+        }
+        path.push_back({entry->hostName, entry->dosName});
+    }
+    return 0;
+}
+
+struct StartingPoint {
+    int error = 0;
+    Drive* drive = nullptr;
+    DirectoryPath path;
+};
+
+StartingPoint startOf(DosFileSystem& fileSystem, const DosPathParts& parts) {
+    const char letter = parts.drive != 0 ? parts.drive : fileSystem.currentDrive;
+    Drive* drive = fileSystem.findDrive(letter);
+    if (drive == nullptr) {
+        return {unmappedDriveError(fileSystem, letter), nullptr, {}};
+    }
+    return {0, drive, parts.fromRoot ? DirectoryPath{} : drive->current};
+}
+
+}  // namespace
+
+Drive* DosFileSystem::findDrive(char letter) {
+    letter = upperLetter(letter);
+    for (Drive& drive : drives) {
+        if (drive.letter == letter) {
+            return &drive;
+        }
+    }
+    return nullptr;
+}
+
+DosPathParts splitDosPath(std::string_view path) {
+    DosPathParts parts;
+    if (path.size() >= 2 && path[1] == ':' && isLetter(path[0])) {
+        parts.drive = upperLetter(path[0]);
+        path.remove_prefix(2);
+    }
+    parts.fromRoot = !path.empty() && isSeparator(path.front());
+    parts.endsWithSeparator = !path.empty() && isSeparator(path.back());
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        if (end > start) {
+            parts.components.emplace_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+int unmappedDriveError(DosFileSystem& fileSystem, char letter) {
+    if (fileSystem.findDrive(letter) != nullptr) {
+        return 0;
+    }
+    letter = upperLetter(letter);
+    return letter == 'A' || letter == 'B' ? dosError::diskNotReady : dosError::pathNotFound;
+}
+
+std::string hostPathOf(const Drive& drive, const DirectoryPath& path) {
+    std::string hostPath = drive.hostRoot;
+    for (const PathComponent& component : path) {
+        if (hostPath.empty() || hostPath.back() != '/') {
+            hostPath += '/';
+        }
+        hostPath += component.hostName;
+    }
+    return hostPath;
+}
+
+std::string dosDirectoryText(const DirectoryPath& path) {
+    std::string text;
+    for (const PathComponent& component : path) {
+        if (!text.empty()) {
+            text += '\\';
+        }
+        text += component.dosName;
+    }
+    return text;
+}
+
+std::string dosPathText(char letter, const DirectoryPath& path) {
+    return std::string{letter, ':', '\\'} + dosDirectoryText(path);
+}
+
+std::string comparableName(std::string_view component) {
+    std::string name = toDosUpper(component);
+    if (name != "." && name != "..") {
+        while (name.size() > 1 && name.back() == '.') {
+            name.pop_back();
+        }
+    }
+    return name;
+}
+
+bool isAcceptableNewName(std::string_view name) {
+    return isValidShortName(toDosUpper(name));
+}
+
+DirectoryLocation resolveDirectory(DosFileSystem& fileSystem, std::string_view path) {
+    const DosPathParts parts = splitDosPath(path);
+    StartingPoint start = startOf(fileSystem, parts);
+    if (start.error != 0) {
+        return {start.error, 0, {}};
+    }
+    if (parts.drive == 0 && !parts.fromRoot && parts.components.empty()) {
+        return {dosError::pathNotFound, 0, {}};
+    }
+    const int error = walkDirectories(fileSystem, *start.drive, start.path, parts.components);
+    if (error != 0) {
+        return {error, 0, {}};
+    }
+    return {0, start.drive->letter, std::move(start.path)};
+}
+
+EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path) {
+    DosPathParts parts = splitDosPath(path);
+    EntryLocation location;
+    if (parts.components.empty() || parts.endsWithSeparator) {
+        location.error = dosError::badFileName;
+        return location;
+    }
+    StartingPoint start = startOf(fileSystem, parts);
+    if (start.error != 0) {
+        location.error = start.error;
+        return location;
+    }
+    location.name = std::move(parts.components.back());
+    parts.components.pop_back();
+    if (location.name == "." || location.name == "..") {
+        location.error = dosError::accessDenied;  // names a directory
+        return location;
+    }
+    location.error = walkDirectories(fileSystem, *start.drive, start.path, parts.components);
+    if (location.error != 0) {
+        return location;
+    }
+    location.drive = start.drive->letter;
+    location.hostParent = hostPathOf(*start.drive, start.path);
+    location.parent = std::move(start.path);
+    DirectoryRead read = fileSystem.cache.get(location.hostParent);
+    if (read.error != 0) {
+        location.error = read.error;
+        return location;
+    }
+    location.listing = std::move(read.directory);
+    location.entry = location.listing->findDosName(comparableName(location.name));
+    return location;
+}
+
+std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::string_view path) {
+    DirectoryLocation directory = resolveDirectory(fileSystem, path);
+    if (directory.error == 0) {
+        return hostPathOf(*fileSystem.findDrive(directory.drive), directory.path);
+    }
+    EntryLocation location = resolveEntry(fileSystem, path);
+    if (location.error != 0) {
+        return std::nullopt;
+    }
+    if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
+        return std::nullopt;  // no file of that name can exist here
+    }
+    std::string hostPath = location.hostParent;
+    if (hostPath.back() != '/') {
+        hostPath += '/';
+    }
+    hostPath += location.entry != nullptr ? location.entry->hostName : location.name;
+    return hostPath;
+}
+
+std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.front() != '/') {
+        return std::nullopt;
+    }
+    const std::vector<std::string> target = hostComponents(hostPath);
+    Drive* best = nullptr;
+    std::size_t bestLength = 0;
+    for (Drive& drive : fileSystem.drives) {
+        std::vector<std::vector<std::string>> roots{hostComponents(drive.hostRoot)};
+        if (std::optional<std::string> real = realPathOf(drive.hostRoot)) {
+            roots.push_back(hostComponents(*real));
+        }
+        for (const auto& root : roots) {
+            if (startsWith(target, root) && (best == nullptr || root.size() > bestLength)) {
+                best = &drive;
+                bestLength = root.size();
+            }
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    HostPlace place{best->letter, {}};
+    bool listed = true;
+    for (std::size_t i = bestLength; i < target.size(); ++i) {
+        const std::string& name = target[i];
+        const HostEntry* entry = nullptr;
+        DirectoryRead read;
+        if (listed) {
+            read = fileSystem.cache.get(hostPathOf(*best, place.path));
+            entry = read.error == 0 ? read.directory->findHostName(name) : nullptr;
+        }
+        // Below a part that cannot be listed, names are given the form they would
+        // have on their own.
+        listed = entry != nullptr;
+        place.path.push_back(
+            {name, entry != nullptr ? entry->dosName : assignShortNames({name})[0]});
+    }
+    return place;
+}
+
+}  // namespace fileopen

@@ -1,0 +1,99 @@
+// DOS paths over the drives of the machine: a drive letter, "\" or "/" separators,
+// "." and "..", and components that name entries by their DOS names. A path is
+// resolved by walking its components over the directory listings, so that ".."
+// never leaves the host directory of its drive, whatever links lie on the way.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/hostdirectory.h"
+
+namespace fileopen {
+
+struct PathComponent {
+    std::string hostName;
+    std::string dosName;
+};
+
+// A directory below a drive's root, one component per level ("" at the root).
+using DirectoryPath = std::vector<PathComponent>;
+
+struct Drive {
+    char letter = 'C';
+    std::string hostRoot;   // absolute host directory
+    DirectoryPath current;  // the drive's current directory
+};
+
+// The drives of the machine, the current drive and the listings of what they hold.
+struct DosFileSystem {
+    std::vector<Drive> drives;  // in letter order
+    char currentDrive = 'C';
+    DirectoryCache cache;
+
+    Drive* findDrive(char letter);
+};
+
+// A DOS path taken apart, nothing looked up yet.
+struct DosPathParts {
+    char drive = 0;                       // upper-case letter, 0 when the path names no drive
+    bool fromRoot = false;                // begins with a separator
+    std::vector<std::string> components;  // as written; repeated separators give none
+    bool endsWithSeparator = false;
+};
+DosPathParts splitDosPath(std::string_view path);
+
+// The failure for a letter no drive maps: A: and B: are drives without a medium
+// (71), any other letter a missing drive (76); 0 when the letter is mapped.
+int unmappedDriveError(DosFileSystem& fileSystem, char letter);
+
+std::string hostPathOf(const Drive& drive, const DirectoryPath& path);
+// "C:\DOS\UTIL", "C:\" at the root.
+std::string dosPathText(char letter, const DirectoryPath& path);
+// "DOS\UTIL", "" at the root.
+std::string dosDirectoryText(const DirectoryPath& path);
+
+struct DirectoryLocation {
+    int error = 0;
+    char drive = 0;
+    DirectoryPath path;
+};
+// The directory a DOS path names; relative paths start from the current directory
+// of their drive. A component that is missing or names a file is 76.
+DirectoryLocation resolveDirectory(DosFileSystem& fileSystem, std::string_view path);
+
+struct EntryLocation {
+    int error = 0;
+    char drive = 0;
+    DirectoryPath parent;
+    std::string hostParent;                  // host path of `parent`
+    std::string name;                        // the last component as written
+    std::shared_ptr<HostDirectory> listing;  // of the parent
+    const HostEntry* entry = nullptr;        // the entry `name` names, if any
+};
+// The parent directory of the last component and the entry that component names
+// (nullptr when there is none). Fails when the parent does not resolve (76), or
+// when the path has no last component (64).
+EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path);
+
+// The host path of the entry a DOS path names, or of the new file it would create.
+std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::string_view path);
+
+// A component as it is compared with DOS names: upper case, trailing dots dropped.
+std::string comparableName(std::string_view component);
+// True when `name` can be the host name of a new entry: its upper-case form is a
+// valid DOS name.
+bool isAcceptableNewName(std::string_view name);
+
+struct HostPlace {
+    char drive = 0;
+    DirectoryPath path;
+};
+// The drive that holds a host path most closely (longest match) and the rest of
+// the path in DOS names; nullopt when no drive holds it.
+std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::string& hostPath);
+
+}  // namespace fileopen

@@ -1,0 +1,85 @@
+// DOS wildcard masks: each part of the mask fills a fixed field, "*" fills the rest
+// of its field with "?", and a name matches when every position of both fields does.
+#include "platform/dos/masks.h"
+
+#include "platform/dos/shortnames.h"
+
+namespace fileopen {
+namespace {
+
+constexpr std::size_t nameWidth = 8;
+constexpr std::size_t extensionWidth = 3;
+
+// One part of a mask in its field: "*" fills the rest with "?", characters beyond
+// the width are dropped, blanks pad the rest.
+std::string maskField(std::string_view part, std::size_t width) {
+    std::string field;
+    for (const char c : part) {
+        if (c == '*') {
+            field.resize(width, '?');
+        }
+        if (c == '*' || field.size() == width) {
+            break;
+        }
+        field += c;
+    }
+    field.resize(width, ' ');
+    return field;
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string field(text.substr(0, width));
+    field.resize(width, ' ');
+    return field;
+}
+
+bool fieldMatches(const std::string& maskField, const std::string& field) {
+    for (std::size_t i = 0; i < maskField.size(); ++i) {
+        if (maskField[i] != '?' && maskField[i] != field[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDotEntry(std::string_view dosName) {
+    return dosName == "." || dosName == "..";
+}
+
+}  // namespace
+
+// The name part ends at the first dot, as DOS reads a mask; a mask without a dot
+// matches every extension.
+DosMask parseMask(std::string_view mask) {
+    const std::string upper = toDosUpper(mask);
+    const std::size_t dot = upper.find('.');
+    if (dot == std::string::npos) {
+        return {maskField(upper, nameWidth), maskField("*", extensionWidth)};
+    }
+    const std::string_view text = upper;
+    return {maskField(text.substr(0, dot), nameWidth),
+            maskField(text.substr(dot + 1), extensionWidth)};
+}
+
+bool matchesMask(const DosMask& mask, std::string_view dosName) {
+    return fieldMatches(mask.name, nameField(dosName)) &&
+           fieldMatches(mask.extension, extensionField(dosName));
+}
+
+// "." and ".." are whole names without extension, as in a DOS directory.
+std::string nameField(std::string_view dosName) {
+    if (isDotEntry(dosName)) {
+        return padded(dosName, nameWidth);
+    }
+    return padded(dosName.substr(0, dosName.find('.')), nameWidth);
+}
+
+std::string extensionField(std::string_view dosName) {
+    const std::size_t dot = dosName.find('.');
+    if (isDotEntry(dosName) || dot == std::string_view::npos) {
+        return padded("", extensionWidth);
+    }
+    return padded(dosName.substr(dot + 1), extensionWidth);
+}
+
+}  // namespace fileopen

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/errortrap.h"
+#include "platform/dos/dosfixture.h"
+#include "fileopen/dosmachine.h"
+
+namespace fileopen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFilesTest : public test::DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        machine_ = &machine("c");
+    }
+
+    DosMachine& dos() { return *machine_; }
+
+    // Opens a text file of these contents for reading.
+    int openText(const std::string& contents) {
+        tree.writeFile("c/input.txt", contents);
+        std::optional<int> file = machine_->openForReading("C:\\INPUT.TXT");
+        EXPECT_TRUE(file.has_value());
+        return file.value_or(0);
+    }
+
+  private:
+    DosMachine* machine_ = nullptr;
+};
+
+TEST_F(DosFilesTest, WrittenLinesEndInCrLfAndReachTheDiskOnClose) {
+    DosMachine& m = dos();
+    const std::optional<int> file = m.openForWriting("C:\\out.txt");
+    ASSERT_EQ(file, 1);
+    m.writeText(*file, "[-");
+    m.writeText(*file, "A");
+    m.writeLine(*file, "-]       ");
+    m.writeLine(*file, "");
+    EXPECT_EQ(m.fileLength(*file), 16);
+    m.closeFile(*file);
+    EXPECT_EQ(test::fileContents(tree.path("c/out.txt")), "[-A-]       \r\n\r\n");
+    EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(DosFilesTest, OpenForWritingEmptiesAnExistingFileUnderItsHostName) {
+    tree.writeFile("c/Old.Txt", "old contents");
+    DosMachine& m = dos();
+    const std::optional<int> file = m.openForWriting("old.txt");
+    ASSERT_TRUE(file);
+    m.writeLine(*file, "new");
+    m.closeFile(*file);
+    EXPECT_EQ(test::fileContents(tree.path("c/Old.Txt")), "new\r\n");
+    EXPECT_FALSE(tree.exists("c/old.txt"));
+}
+
+TEST_F(DosFilesTest, FileNumbersAreTheSmallestFree) {
+    DosMachine& m = dos();
+    EXPECT_EQ(m.openForWriting("a.txt"), 1);
+    EXPECT_EQ(m.openForWriting("b.txt"), 2);
+    m.closeFile(1);
+    EXPECT_EQ(m.openForReading("b.txt"), 1);
+    EXPECT_EQ(m.openForWriting("c.txt"), 3);
+}
+
+struct ItemRow {
+    std::string contents;
+    std::vector<std::string> items;  // then reading once more is 62
+};
+
+TEST_F(DosFilesTest, ReadItemTakesTextUpToACommaOrTheLineEnd) {
+    const std::vector<ItemRow> rows = {
+        {"\r\n Volume in drive C has no label\r\n", {"", "Volume in drive C has no label"}},
+        {"  a, b ,c  \r\nnext\r\n", {"a", "b", "c", "next"}},
+        {"C:\\SUB\r\n", {"C:\\SUB"}},
+        {"\r\n\r\n", {"", ""}},
+        {"no line end", {"no line end"}},
+        {"a,,b\r\n", {"a", "", "b"}},
+        {"unix\nlines\n", {"unix", "lines"}},
+        {"   \r\n", {""}},
+        {"", {}},
+    };
+    for (const ItemRow& row : rows) {
+        DosMachine& m = dos();
+        const int file = openText(row.contents);
+        for (const std::string& expected : row.items) {
+            EXPECT_FALSE(m.atEnd(file)) << row.contents;
+            EXPECT_EQ(m.readItem(file), expected) << row.contents;
+        }
+        EXPECT_TRUE(m.atEnd(file)) << row.contents;
+        lastError = 0;
+        EXPECT_EQ(m.readItem(file), std::nullopt) << row.contents;
+        EXPECT_EQ(lastError, 62) << row.contents;
+        m.closeFile(file);
+    }
+}
+
+TEST_F(DosFilesTest, ReadLineKeepsBlanksAndConsumesTheLineEnd) {
+    DosMachine& m = dos();
+    const int file = openText("AUTOEXEC BAT  1,234 05-31-94\r\n  blanks  \r\n\r\nlast");
+    EXPECT_EQ(m.readLine(file), "AUTOEXEC BAT  1,234 05-31-94");
+    EXPECT_EQ(m.readLine(file), "  blanks  ");
+    EXPECT_EQ(m.readLine(file), "");
+    EXPECT_EQ(m.readLine(file), "last");
+    EXPECT_TRUE(m.atEnd(file));
+    EXPECT_EQ(m.readLine(file), std::nullopt);
+    EXPECT_EQ(lastError, 62);
+}
+
+TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
+    std::string contents;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100000; ++i) {
+        lines.push_back("LINE" + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 7), ' '));
+        contents += lines.back() + "\r\n";
+    }
+    DosMachine& m = dos();
+    const int file = openText(contents);
+    std::size_t count = 0;
+    while (!m.atEnd(file)) {
+        ASSERT_LT(count, lines.size());
+        ASSERT_EQ(m.readLine(file), lines[count]);
+        ++count;
+    }
+    EXPECT_EQ(count, lines.size());
+    EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(DosFilesTest, RecordsAreReadByPositionAndPaddedWithZerosPastTheEnd) {
+    tree.writeFile("c/records.tmp", "AUTOEXEC.BAT\r\nCONFIG  .SYS\r\nREADME      \r\n");
+    DosMachine& m = dos();
+    const std::optional<int> file = m.openForRecords("C:\\RECORDS.TMP");
+    ASSERT_TRUE(file);
+    m.seekTo(*file, 14 * 1 + 1);
+    EXPECT_EQ(m.readBytes(*file, 14), "CONFIG  .SYS\r\n");
+    EXPECT_FALSE(m.atEnd(*file));
+    EXPECT_EQ(m.readBytes(*file, 14), "README      \r\n");
+    EXPECT_FALSE(m.atEnd(*file));
+    EXPECT_EQ(m.readBytes(*file, 14), std::string(14, '\0'));
+    EXPECT_TRUE(m.atEnd(*file));
+    m.seekTo(*file, 1);
+    EXPECT_FALSE(m.atEnd(*file));  // seeking clears the end
+    EXPECT_EQ(m.readBytes(*file, 14), "AUTOEXEC.BAT\r\n");
+    m.seekTo(*file, 14 * 2 + 9);
+    EXPECT_EQ(m.readBytes(*file, 14), std::string("    \r\n") + std::string(8, '\0'));
+    EXPECT_TRUE(m.atEnd(*file));
+    EXPECT_EQ(m.fileLength(*file), 42);
+    EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
+    std::string contents;
+    for (int i = 0; i < 20000; ++i) {
+        char record[16];
+        std::snprintf(record, sizeof record, "R%011d\r\n", i);
+        contents += record;
+    }
+    tree.writeFile("c/big.tmp", contents);
+    DosMachine& m = dos();
+    const std::optional<int> file = m.openForRecords("big.tmp");
+    ASSERT_TRUE(file);
+    for (int n : {19999, 0, 4681, 4682, 12000, 1}) {
+        m.seekTo(*file, 14LL * n + 1);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "R%011d\r\n", n);
+        EXPECT_EQ(m.readBytes(*file, 14), expected) << n;
+        EXPECT_FALSE(m.atEnd(*file)) << n;
+    }
+}
+
+TEST_F(DosFilesTest, ClosingANumberThatIsNotOpenDoesNothing) {
+    dos().closeFile(7);
+    EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(DosFilesTest, EveryOperationOnANumberThatIsNotOpenIsFatalError52) {
+    DosMachine& m = dos();
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"readItem", [&m] { m.readItem(3); }},
+        {"readLine", [&m] { m.readLine(3); }},
+        {"writeLine", [&m] { m.writeLine(3, "x"); }},
+        {"writeText", [&m] { m.writeText(3, "x"); }},
+        {"atEnd", [&m] { m.atEnd(3); }},
+        {"seekTo", [&m] { m.seekTo(3, 1); }},
+        {"readBytes", [&m] { m.readBytes(3, 14); }},
+        {"fileLength", [&m] { m.fileLength(3); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        resetErrorTrap();
+        switchOnErrorTrap();
+        EXPECT_THROW(operation(), FatalError) << name;
+        EXPECT_EQ(lastError, 52) << name;
+    }
+}
+
+TEST_F(DosFilesTest, UsingAFileAgainstItsModeIsBadFileMode) {
+    DosMachine& m = dos();
+    const int written = *m.openForWriting("w.txt");
+    const int read = *m.openForReading("w.txt");
+    m.readItem(written);
+    EXPECT_EQ(lastError, 54);
+    lastError = 0;
+    m.writeLine(read, "x");
+    EXPECT_EQ(lastError, 54);
+    lastError = 0;
+    m.seekTo(read, 1);
+    EXPECT_EQ(lastError, 54);
+}
+
+struct OpenErrorRow {
+    std::string what;
+    std::function<void(DosMachine&)> operation;
+    int error;
+};
+
+TEST_F(DosFilesTest, FileServiceFailuresReportTheirDosCodes) {
+    tree.makeDirectory("c/SUB");
+    tree.writeFile("c/SUB/there.txt");
+    const std::vector<OpenErrorRow> rows = {
+        {"read a missing file", [](DosMachine& m) { m.openForReading("C:\\SUB\\NONE.TXT"); }, 53},
+        {"read in a missing directory", [](DosMachine& m) { m.openForReading("C:\\NOPE\\X.TXT"); },
+         76},
+        {"read a directory", [](DosMachine& m) { m.openForReading("C:\\SUB"); }, 75},
+        {"records of a missing file", [](DosMachine& m) { m.openForRecords("C:\\NONE.TMP"); }, 53},
+        {"records in a missing directory", [](DosMachine& m) { m.openForRecords("\\NOPE\\A"); },
+         76},
+        {"write in a missing directory", [](DosMachine& m) { m.openForWriting("\\NOPE\\A.TXT"); },
+         76},
+        {"write over a directory", [](DosMachine& m) { m.openForWriting("\\SUB"); }, 75},
+        {"write a wildcard name", [](DosMachine& m) { m.openForWriting("\\A*.TXT"); }, 64},
+        {"write a name with >", [](DosMachine& m) { m.openForWriting("\\A>B"); }, 64},
+        {"write a name that is no DOS name", [](DosMachine& m) { m.openForWriting("\\a b.txt"); },
+         64},
+        {"write a path ending in a separator", [](DosMachine& m) { m.openForWriting("\\SUB\\"); },
+         64},
+        {"write on a missing drive", [](DosMachine& m) { m.openForWriting("Q:\\A.TXT"); }, 76},
+        {"write on an empty diskette drive", [](DosMachine& m) { m.openForWriting("A:\\A.TXT"); },
+         71},
+        {"delete a missing file", [](DosMachine& m) { m.deleteFile("\\SUB\\NONE.TXT"); }, 53},
+        {"delete in a missing directory", [](DosMachine& m) { m.deleteFile("\\NOPE\\X.TXT"); }, 76},
+        {"delete a directory", [](DosMachine& m) { m.deleteFile("\\SUB"); }, 53},
+        {"delete by a mask nothing matches", [](DosMachine& m) { m.deleteFile("\\SUB\\*.BAK"); },
+         53},
+        {"private directory that exists", [](DosMachine& m) { m.makePrivateDirectory("\\sub"); },
+         75},
+        {"private directory over a file",
+         [](DosMachine& m) { m.makePrivateDirectory("\\SUB\\THERE.TXT"); }, 75},
+        {"private directory in a missing one",
+         [](DosMachine& m) { m.makePrivateDirectory("\\NOPE\\X"); }, 76},
+        {"remove a directory that is not empty", [](DosMachine& m) { m.removeDirectory("\\SUB"); },
+         75},
+        {"remove a missing directory", [](DosMachine& m) { m.removeDirectory("\\NOPE"); }, 76},
+        {"remove the root", [](DosMachine& m) { m.removeDirectory("C:\\"); }, 75},
+    };
+    DosMachine& m = dos();
+    for (const OpenErrorRow& row : rows) {
+        lastError = 0;
+        row.operation(m);
+        EXPECT_EQ(lastError, row.error) << row.what;
+    }
+    EXPECT_TRUE(tree.exists("c/SUB/there.txt"));
+}
+
+TEST_F(DosFilesTest, FailedOpenDeliversNoNumber) {
+    EXPECT_EQ(dos().openForReading("NONE.TXT"), std::nullopt);
+    EXPECT_EQ(dos().openForWriting("\\NOPE\\X"), std::nullopt);
+}
+
+TEST_F(DosFilesTest, PermissionFailuresAreAccessDenied) {
+    if (test::runningAsRoot()) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    tree.writeFile("c/locked.txt", "x");
+    fs::permissions(tree.path("c/locked.txt"), fs::perms::none);
+    tree.makeDirectory("c/ro");
+    fs::permissions(tree.path("c/ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    DosMachine& m = dos();
+    m.openForReading("LOCKED.TXT");
+    EXPECT_EQ(lastError, 75);
+    lastError = 0;
+    m.openForWriting("RO\\NEW.TXT");
+    EXPECT_EQ(lastError, 75);
+}
+
+TEST_F(DosFilesTest, TooManyOpenFilesIsError67) {
+    DosMachine& m = dos();
+    tree.writeFile("c/many.txt");
+    int opened = 0;
+    while (m.openForReading("MANY.TXT")) {
+        ASSERT_LT(++opened, 1000);
+    }
+    EXPECT_EQ(lastError, 67);
+    EXPECT_GE(opened, 15);
+}
+
+TEST_F(DosFilesTest, DeleteFileRemovesTheNamedFileOnly) {
+    tree.writeFile("c/dummy1.tmp");
+    tree.writeFile("c/dummy2.tmp");
+    dos().deleteFile("C:\\DUMMY1.TMP");
+    EXPECT_EQ(lastError, 0);
+    EXPECT_FALSE(tree.exists("c/dummy1.tmp"));
+    EXPECT_TRUE(tree.exists("c/dummy2.tmp"));
+    dos().deleteFile("C:\\DUMMY1.TMP");
+    EXPECT_EQ(lastError, 53);
+}
+
+TEST_F(DosFilesTest, DeleteByMaskRemovesMatchingFilesButNotHiddenOnesOrDirectories) {
+    tree.writeFile("c/a.tmp");
+    tree.writeFile("c/b.tmp");
+    tree.writeFile("c/keep.txt");
+    tree.writeFile("c/.hidden.tmp");
+    tree.makeDirectory("c/dir.tmp");
+    dos().deleteFile("*.TMP");
+    EXPECT_EQ(lastError, 0);
+    EXPECT_FALSE(tree.exists("c/a.tmp"));
+    EXPECT_FALSE(tree.exists("c/b.tmp"));
+    EXPECT_TRUE(tree.exists("c/keep.txt"));
+    EXPECT_TRUE(tree.exists("c/.hidden.tmp"));
+    EXPECT_TRUE(tree.exists("c/dir.tmp"));
+}
+
+TEST_F(DosFilesTest, PrivateDirectoryIsMadeForThisUserOnlyUnderTheNameAsGiven) {
+    EXPECT_TRUE(dos().makePrivateDirectory("C:\\abcd1234"));
+    struct stat status {};
+    ASSERT_EQ(stat(tree.path("c/abcd1234").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+    EXPECT_FALSE(dos().makePrivateDirectory("C:\\ABCD1234"));
+    EXPECT_EQ(lastError, 75);
+}
+
+TEST_F(DosFilesTest, ScratchFilesLiveAndGoInAPrivateDirectory) {
+    DosMachine& m = dos();
+    ASSERT_TRUE(m.makePrivateDirectory("C:\\ABCD1234"));
+    const std::optional<int> file = m.openForWriting("C:\\ABCD1234\\dummy1.tmp");
+    ASSERT_TRUE(file);
+    m.writeLine(*file, "x");
+    m.closeFile(*file);
+    EXPECT_TRUE(tree.exists("c/ABCD1234/dummy1.tmp"));
+    m.deleteFile("C:\\ABCD1234\\dummy1.tmp");
+    m.removeDirectory("C:\\ABCD1234");
+    EXPECT_EQ(lastError, 0);
+    EXPECT_FALSE(tree.exists("c/ABCD1234"));
+}
+
+TEST_F(DosFilesTest, TheCurrentDirectoryCannotBeRemoved) {
+    tree.makeDirectory("c/SUB");
+    DosMachine& m = dos();
+    m.changeDirectory("C:\\SUB");
+    m.removeDirectory("C:\\SUB");
+    EXPECT_EQ(lastError, 75);
+    EXPECT_TRUE(tree.exists("c/SUB"));
+}
+
+TEST_F(DosFilesTest, PendingOutputIsWrittenWhenTheMachineGoes) {
+    {
+        DosMachine m(drives(), {}, tree.path("c").string());
+        const std::optional<int> file = m.openForWriting("left.txt");
+        ASSERT_TRUE(file);
+        m.writeLine(*file, "not closed");
+    }
+    EXPECT_EQ(test::fileContents(tree.path("c/left.txt")), "not closed\r\n");
+}
+
+}  // namespace
+}  // namespace fileopen

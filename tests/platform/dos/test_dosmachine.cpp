@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/errortrap.h"
+#include "platform/dos/dosfixture.h"
+#include "fileopen/dosmachine.h"
+
+namespace fileopen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosMachineTest : public test::DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        tree.makeDirectory("c/DOS/UTIL");
+        tree.makeDirectory("c/Program Files");
+        tree.makeDirectory("d/WORK");
+    }
+
+    std::string currentPlace(DosMachine& m) {
+        return std::string{m.currentDrive(), ':', '\\'} + m.getCurrentDirectory().value_or("?");
+    }
+};
+
+struct StartRow {
+    std::string hostWorkingDirectory;  // relative to the tree, or absolute
+    std::string place;                 // current drive and directory
+};
+
+TEST_F(DosMachineTest, StartsOnTheDriveThatHoldsTheWorkingDirectoryMostClosely) {
+    const std::vector<StartRow> rows = {
+        {"c", "C:\\"},
+        {"c/DOS/UTIL", "C:\\DOS\\UTIL"},
+        {"c/Program Files", "C:\\PROGRA~1"},
+        {"d/WORK", "D:\\WORK"},
+        {"d", "D:\\"},
+        {"", "C:\\"},
+        {"/", "C:\\"},
+        {"/nowhere/at/all", "C:\\"},
+    };
+    for (const StartRow& row : rows) {
+        DosMachine& m = machine(row.hostWorkingDirectory);
+        EXPECT_EQ(currentPlace(m), row.place) << row.hostWorkingDirectory;
+    }
+}
+
+TEST_F(DosMachineTest, NestedDrivesGiveTheLongestMatch) {
+    DriveTable nested = {{'C', tree.root().string()}, {'E', tree.path("c/DOS").string()}};
+    DosMachine m(nested, {}, tree.path("c/DOS/UTIL").string());
+    EXPECT_EQ(currentPlace(m), "E:\\UTIL");
+    m.changeDirectory("C:\\");
+    m.runCommand("C:");
+    EXPECT_EQ(currentPlace(m), "C:\\");
+}
+
+TEST_F(DosMachineTest, WithoutCTheFirstDriveAtItsRoot) {
+    DriveTable table = {{'E', tree.path("d").string()}, {'F', tree.path("c").string()}};
+    DosMachine m(table, {}, "/nowhere");
+    EXPECT_EQ(currentPlace(m), "E:\\");
+}
+
+TEST_F(DosMachineTest, OtherDrivesStartAtTheirRoots) {
+    DosMachine& m = machine("c/DOS");
+    EXPECT_EQ(run("CD D:"), "D:\\\r\n");
+    m.runCommand("D:");
+    EXPECT_EQ(currentPlace(m), "D:\\");
+}
+
+TEST_F(DosMachineTest, ChangeDirectorySetsTheNamedDriveAndKeepsTheCurrentDrive) {
+    DosMachine& m = machine("c");
+    m.changeDirectory("D:\\WORK");
+    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(currentPlace(m), "C:\\");
+    m.changeDirectory("DOS\\UTIL");
+    EXPECT_EQ(currentPlace(m), "C:\\DOS\\UTIL");
+    m.changeDirectory("..");
+    EXPECT_EQ(currentPlace(m), "C:\\DOS");
+    m.runCommand("D:");
+    EXPECT_EQ(currentPlace(m), "D:\\WORK");
+    EXPECT_EQ(lastError, 0);
+}
+
+struct ChangeErrorRow {
+    std::string path;
+    int error;
+};
+
+TEST_F(DosMachineTest, ChangeDirectoryRefusalsAre76AndDisklessDrives71) {
+    tree.writeFile("c/FILE.TXT");
+    DosMachine& m = machine("c/DOS");
+    const std::vector<ChangeErrorRow> rows = {
+        {"C:\\NOPE", 76}, {"NOPE\\..", 76}, {"C:\\FILE.TXT", 76}, {"Q:\\", 76},
+        {"Z:", 76},       {"A:\\", 71},     {"B:\\", 71},         {"", 76},
+    };
+    for (const ChangeErrorRow& row : rows) {
+        lastError = 0;
+        m.changeDirectory(row.path);
+        EXPECT_EQ(lastError, row.error) << row.path;
+        EXPECT_EQ(currentPlace(m), "C:\\DOS") << row.path;
+    }
+}
+
+TEST_F(DosMachineTest, AVanishedDriveRootIsPathNotFound) {
+    DosMachine& m = machine("c");
+    fs::remove_all(tree.path("d"));
+    m.changeDirectory("D:\\");
+    EXPECT_EQ(lastError, 76);
+}
+
+TEST_F(DosMachineTest, AnUnreadableDirectoryIsAccessDenied) {
+    if (test::runningAsRoot()) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    DosMachine& m = machine("c");
+    fs::permissions(tree.path("d"), fs::perms::none);
+    m.changeDirectory("D:\\");
+    EXPECT_EQ(lastError, 75);
+    fs::permissions(tree.path("c/DOS"), fs::perms::owner_write | fs::perms::owner_exec);
+    lastError = 0;
+    m.changeDirectory("C:\\DOS");
+    EXPECT_EQ(lastError, 75);
+}
+
+TEST_F(DosMachineTest, GetCurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
+    DosMachine& m = machine("c/DOS/UTIL");
+    EXPECT_EQ(m.getCurrentDirectory(), "DOS\\UTIL");
+    m.changeDirectory("\\");
+    EXPECT_EQ(m.getCurrentDirectory(), "");
+}
+
+struct EnvironmentRow {
+    Environment environment;
+    std::string name;
+    std::string value;
+};
+
+TEST_F(DosMachineTest, EnvironmentValuesAndTheirDosForm) {
+    const std::string c = tree.path("c").string();
+    const std::string outside = tree.path("elsewhere").string();
+    const std::vector<EnvironmentRow> rows = {
+        {{{"TEMP", c + "/DOS"}}, "TEMP", "C:\\DOS"},
+        {{{"TEMP", c + "/Program Files/"}}, "TEMP", "C:\\PROGRA~1"},
+        {{{"TMP", c + "/DOS/UTIL"}}, "TMP", "C:\\DOS\\UTIL"},
+        {{{"TMP", c + "/DOS/UTIL"}}, "TEMP", ""},
+        {{{"COMSPEC", c + "/DOS/command.com"}}, "COMSPEC", "C:\\DOS\\COMMAND.COM"},
+        {{{"COMSPEC", "C:\\DOS\\COMMAND.COM"}}, "COMSPEC", "C:\\DOS\\COMMAND.COM"},
+        {{{"TEMP", "D:\\WORK"}}, "TEMP", "D:\\WORK"},
+        {{{"TEMP", outside}}, "TEMP", outside},
+        {{{"TMPDIR", c + "/DOS"}}, "TEMP", "C:\\DOS"},
+        {{{"TMPDIR", c + "/DOS"}}, "TMP", ""},
+        {{{"TMPDIR", "relative"}}, "TEMP", "/tmp"},
+        {{}, "TEMP", "/tmp"},
+        {{{"TEMP", ""}, {"TMPDIR", c}}, "TEMP", "C:\\"},
+        {{{"PATH", c + "/DOS"}}, "PATH", c + "/DOS"},
+        {{{"HOME", c}}, "HOME", c},
+        {{{"TEMP", c}}, "temp", ""},
+        {{{"Temp", c}}, "TEMP", "/tmp"},
+        {{}, "COMSPEC", ""},
+        {{}, "NOSUCH", ""},
+    };
+    for (const EnvironmentRow& row : rows) {
+        DosMachine& m = machine("c", row.environment);
+        EXPECT_EQ(m.environmentValue(row.name), row.value) << row.name;
+    }
+}
+
+TEST_F(DosMachineTest, TheHostTemporaryDirectoryIsTempWhenADriveHoldsIt) {
+    DosMachine m({{'C', "/"}}, {}, "/");
+    EXPECT_EQ(m.environmentValue("TEMP"), "C:\\TMP");
+}
+
+TEST_F(DosMachineTest, CommandLinesOver124CharactersAreError5) {
+    DosMachine& m = machine("c");
+    EXPECT_NO_THROW(m.runCommand("CD " + std::string(121, 'X')));
+    EXPECT_THROW(m.runCommand("CD " + std::string(122, 'X')), FatalError);
+    EXPECT_EQ(lastError, 5);
+}
+
+struct ComspecRow {
+    std::string comspec;
+    bool starts;
+};
+
+TEST_F(DosMachineTest, OnlyACommandComInterpreterStarts) {
+    const std::string c = tree.path("c").string();
+    const std::vector<ComspecRow> rows = {
+        {"C:\\COMMAND.COM", true},
+        {"c:\\dos\\command.com", true},
+        {c + "/DOS/Command.Com", true},
+        {"COMMAND.COM", true},
+        {"/bin/sh", false},
+        {"C:\\4DOS.COM", false},
+        {"C:\\COMMAND.EXE", false},
+        {"C:\\COMMAND.COM\\X", false},
+    };
+    for (const ComspecRow& row : rows) {
+        resetErrorTrap();
+        switchOnErrorTrap();
+        DosMachine& m = machine("c", {{"COMSPEC", row.comspec}});
+        if (row.starts) {
+            EXPECT_EQ(run("CD"), "C:\\\r\n") << row.comspec;
+        } else {
+            screen.clear();
+            EXPECT_THROW(m.runCommand("CD"), FatalError) << row.comspec;
+            EXPECT_EQ(lastError, 5) << row.comspec;
+            EXPECT_EQ(screen, "") << row.comspec;
+        }
+    }
+}
+
+TEST_F(DosMachineTest, HostPathOfGivesTheHostEntry) {
+    DosMachine& m = machine("c/DOS");
+    EXPECT_EQ(m.hostPathOf("C:\\PROGRA~1"), tree.path("c/Program Files").string());
+    EXPECT_EQ(m.hostPathOf("UTIL"), tree.path("c/DOS/UTIL").string());
+    EXPECT_EQ(m.hostPathOf("D:\\WORK\\dummy1.tmp"), tree.path("d/WORK/dummy1.tmp").string());
+    EXPECT_EQ(m.hostPathOf("Q:\\X"), std::nullopt);
+    EXPECT_EQ(lastError, 0);
+}
+
+// The dialog's own use of the machine, step by step: probe, list, convert, read
+// records, change directory and drive.
+TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
+    tree.makeDirectory("c/TMP");
+    tree.makeDirectory("c/SUB/SUBDIR");
+    tree.writeFile("c/SUB/AUTOEXEC.BAT", "@echo off\r\n");
+    tree.writeFile("c/SUB/config.sys", "files=30\r\n");
+    tree.writeFile("c/SUB/README");
+    tree.makeDirectory("c/SUB/OLD");
+    tree.writeFile("d/WORK/a.txt");
+    DosMachine& m = machine("c/SUB", {{"TEMP", tree.path("c/TMP").string()}});
+
+    const std::string temp = m.environmentValue("TEMP");
+    ASSERT_EQ(temp, "C:\\TMP");
+    ASSERT_TRUE(m.makePrivateDirectory(temp + "\\ABCD1234"));
+    const std::string scratch = temp + "\\ABCD1234\\";
+
+    // Where the dialog stands.
+    m.runCommand("CD >" + scratch + "dummy4.tmp");
+    std::optional<int> file = m.openForReading(scratch + "dummy4.tmp");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(m.readItem(*file), "C:\\SUB");
+    EXPECT_EQ(m.getCurrentDirectory(), "SUB");
+    m.closeFile(*file);
+    m.deleteFile(scratch + "dummy4.tmp");
+
+    // The drive probe: C to Z, each to its root.
+    std::string letters = "A";
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+        lastError = 0;
+        m.changeDirectory(std::string{letter, ':', '\\'});
+        if (lastError == 0 || lastError == 57) {
+            letters += letter;
+        }
+    }
+    lastError = 0;
+    EXPECT_EQ(letters, "ACD");
+    m.changeDirectory("C:\\SUB");
+
+    // The file listing, converted into records.
+    m.runCommand("DIR *.* /A-D /ON >" + scratch + "dummy3.tmp");
+    file = m.openForReading(scratch + "dummy3.tmp");
+    ASSERT_TRUE(file);
+    std::optional<int> records = m.openForWriting(scratch + "dummy1.tmp");
+    ASSERT_TRUE(records);
+    for (int item = 1; item < 6 && !m.atEnd(*file); ++item) {
+        EXPECT_TRUE(m.readItem(*file));
+    }
+    std::vector<std::string> names;
+    while (!m.atEnd(*file)) {
+        std::string line = m.readLine(*file).value_or("");
+        if (!line.empty() && line.front() == ' ') {
+            break;
+        }
+        line = line.substr(0, 12);
+        const std::size_t end = line.find_last_not_of(' ');
+        if (end != std::string::npos && end + 1 > 8) {
+            line[8] = '.';
+        }
+        if (line.substr(0, 2) != ". ") {
+            m.writeLine(*records, line);
+            names.push_back(line);
+        }
+    }
+    EXPECT_EQ(m.fileLength(*records), 42);
+    m.closeFile(*file);
+    m.closeFile(*records);
+    m.deleteFile(scratch + "dummy3.tmp");
+    EXPECT_EQ(names, (std::vector<std::string>{"AUTOEXEC.BAT", "CONFIG  .SYS", "README      "}));
+
+    // The records read back by position.
+    records = m.openForRecords(scratch + "dummy1.tmp");
+    ASSERT_TRUE(records);
+    m.seekTo(*records, 14 * 1 + 1);
+    EXPECT_EQ(m.readBytes(*records, 14), "CONFIG  .SYS\r\n");
+    EXPECT_FALSE(m.atEnd(*records));
+    m.seekTo(*records, 14 * 3 + 1);
+    m.readBytes(*records, 14);
+    EXPECT_TRUE(m.atEnd(*records));
+    m.closeFile(*records);
+
+    // The directory listing holds "." and ".." first.
+    m.runCommand("DIR *.* /AD /ON >" + scratch + "dummy4.tmp");
+    const std::vector<std::string> lines =
+        test::crlfLines(test::fileContents(tree.path("c/TMP/ABCD1234/dummy4.tmp")));
+    ASSERT_GE(lines.size(), 10U);
+    EXPECT_EQ(lines[5].substr(0, 2), ". ");
+    EXPECT_EQ(lines[6].substr(0, 3), ".. ");
+    EXPECT_EQ(lines[7].substr(0, 12), "OLD         ");
+    EXPECT_EQ(lines[8].substr(0, 12), "SUBDIR      ");
+    EXPECT_EQ(lines[9].front(), ' ');
+
+    // Into a subdirectory with the blanks of its record, up, and to another drive.
+    m.runCommand("CD SUBDIR    ");
+    EXPECT_EQ(m.getCurrentDirectory(), "SUB\\SUBDIR");
+    m.runCommand("CD..");
+    EXPECT_EQ(m.getCurrentDirectory(), "SUB");
+    lastError = 0;
+    m.changeDirectory("D:\\");
+    ASSERT_EQ(lastError, 0);
+    m.runCommand("D:");
+    m.runCommand("CD\\");
+    EXPECT_EQ(m.currentDrive(), 'D');
+    EXPECT_EQ(m.getCurrentDirectory(), "");
+    m.runCommand("CD >" + scratch + "dummy4.tmp");
+    file = m.openForReading(scratch + "dummy4.tmp");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(m.readItem(*file), "D:\\");
+    m.closeFile(*file);
+
+    // Clean-up as the dialog leaves.
+    for (const char* name : {"dummy1.tmp", "dummy2.tmp", "dummy3.tmp", "dummy4.tmp"}) {
+        m.deleteFile(scratch + name);
+    }
+    EXPECT_EQ(lastError, 53);
+    m.removeDirectory(temp + "\\ABCD1234");
+    EXPECT_FALSE(tree.exists("c/TMP/ABCD1234"));
+}
+
+}  // namespace
+}  // namespace fileopen
