@@ -25,10 +25,6 @@ std::string childPath(const std::string& parent, const std::string& name) {
     return parent.back() == '/' ? parent + name : parent + '/' + name;
 }
 
-bool hasWildcards(std::string_view name) {
-    return name.find_first_of("*?") != std::string::npos;
-}
-
 struct ExistingFile {
     int error = 0;
     std::string hostPath;

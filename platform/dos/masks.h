@@ -13,6 +13,11 @@ struct DosMask {
     std::string extension;  // 3 characters
 };
 
+// True when the text holds "*" or "?", so that it is a mask rather than a name.
+constexpr bool hasWildcards(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
+
 DosMask parseMask(std::string_view mask);
 // dosName is NAME or NAME.EXT as a short name holds it.
 bool matchesMask(const DosMask& mask, std::string_view dosName);
