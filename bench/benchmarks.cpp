@@ -19,8 +19,9 @@
 #include "bench/ptyterminal.h"
 #include "dialog/dialog.h"
 #include "fileopen/fileopen.h"
-#include "platform/errortrap.h"
+#include "platform/console/keys.h"
 #include "platform/dos/shortnames.h"
+#include "platform/errortrap.h"
 
 namespace fileopen::bench {
 
@@ -32,7 +33,7 @@ constexpr std::array<std::int64_t, 3> fileCounts = {100, 10000, 100000};
 class EscConsole : public Console {
   protected:
     void show(const TextScreen&) override {}
-    std::string nextKey() override { return std::string(1, keyCode::esc); }
+    std::string nextKey() override { return keys::esc; }
     void ring() override {}
 };
 

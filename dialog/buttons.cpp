@@ -2,6 +2,8 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "platform/ascii.h"
+#include "platform/console/keys.h"
 
 namespace fileopen {
 
@@ -26,20 +28,20 @@ void drawButtons(Dialog& dialog, Button focused) {
 // Acts on one key (already upper-cased); true when the key ends the button's turn.
 bool actOnButtonKey(Dialog& dialog, Button button, const std::string& key) {
     const bool ok = button == Button::Ok;
-    if (key == std::string(1, keyCode::esc)) {
+    if (key == keys::esc) {
         dialog.state = DialogState::Cancel;
         return true;
     }
-    if (key == std::string(1, keyCode::enter)) {
+    if (key == keys::enter) {
         dialog.state = ok ? DialogState::Accept : DialogState::Cancel;
         return true;
     }
-    if (key == std::string(1, keyCode::tab)) {
+    if (key == keys::tab) {
         dialog.state = ok ? DialogState::CancelButton : DialogState::NameField;
         restoreButtonRow(dialog);
         return true;
     }
-    if (key == keyCode::extended(15)) {
+    if (key == keys::shiftTab) {
         dialog.state = ok ? DialogState::DirList : DialogState::OkButton;
         restoreButtonRow(dialog);
         return true;

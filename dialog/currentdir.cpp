@@ -49,7 +49,7 @@ void probeDrives(Dialog& dialog) {
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         lastError = 0;
         dos.changeDirectory(std::string(1, letter) + ":\\");
-        if (lastError == 0 || lastError == 57) {
+        if (lastError == 0 || lastError == dosError::deviceIoError) {
             driveLetters += letter;
         }
     }

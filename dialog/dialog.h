@@ -52,8 +52,9 @@ struct ListPane {
 
 // The dialog's working state, one per call.
 struct Dialog {
-    Dialog(Console& console, DosMachine& dos, const std::string& title, std::string& mask)
-        : console(console), dos(dos), title(title), mask(mask) {}
+    Dialog(Console& screen, DosMachine& machine, const std::string& shownTitle,
+           std::string& workingMask)
+        : console(screen), dos(machine), title(shownTitle), mask(workingMask) {}
 
     Console& console;
     DosMachine& dos;
@@ -115,19 +116,5 @@ void leaveNameField(Dialog& dialog);
 void okButtonHandler(Dialog& dialog);
 void cancelButtonHandler(Dialog& dialog);
 void restoreButtonRow(Dialog& dialog);
-
-// Key strings as the keyboard gives them.
-namespace keyCode {
-inline constexpr char enter = 13;
-inline constexpr char esc = 27;
-inline constexpr char tab = 9;
-inline constexpr char backspace = 8;
-inline std::string extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-}  // namespace keyCode
-
-// Bytes a to z upper-cased, every other byte kept.
-std::string upperCase(std::string text);
 
 }  // namespace fileopen

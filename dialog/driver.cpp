@@ -4,6 +4,7 @@
 
 #include "dialog/dialog.h"
 #include "fileopen/fileopen.h"
+#include "platform/ascii.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -56,11 +57,6 @@ void buildTempFiles(Dialog& dialog) {
     dialog.tempFiles.dirRecords = prefix + "dummy2.tmp";
     dialog.tempFiles.fileListing = prefix + "dummy3.tmp";
     dialog.tempFiles.dirListing = prefix + "dummy4.tmp";
-}
-
-std::string withoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 void exitDialog(Dialog& dialog) {
@@ -143,15 +139,6 @@ class CommandOutputOnConsole {
 ScratchDirectoryError::ScratchDirectoryError(const std::string& tempDir)
     : std::runtime_error("cannot create a private scratch directory in " + tempDir),
       tempDir_(tempDir) {}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 void deleteTempFiles(Dialog& dialog) {
     dialog.dos.deleteFile(dialog.tempFiles.fileRecords);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "platform/ascii.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -25,10 +26,6 @@ std::int64_t recordCount(DosMachine& dos, int recordFile, std::int64_t previous)
         return previous;
     }
     return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(*length) / recordSize));
-}
-
-std::string withoutTrailingBlanks(const std::string& text) {
-    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 void writeDriveEntries(DosMachine& dos, int recordFile) {

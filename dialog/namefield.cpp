@@ -2,6 +2,8 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "platform/console/keys.h"
+#include "platform/dos/masks.h"
 
 namespace fileopen {
 
@@ -13,10 +15,6 @@ constexpr int typingLimit = 12;
 bool isAcceptedCharacter(const std::string& key) {
     return key == "." || key == "-" || key == "*" || key == "?" || (key >= "0" && key <= "9") ||
            (key >= "A" && key <= "Z") || (key >= "a" && key <= "z");
-}
-
-bool holdsWildcard(const std::string& text) {
-    return text.find_first_of("*?") != std::string::npos;
 }
 
 void enterField(Dialog& dialog) {
@@ -32,7 +30,7 @@ void enterField(Dialog& dialog) {
 }
 
 void acceptName(Dialog& dialog) {
-    if (holdsWildcard(dialog.nameText)) {
+    if (hasWildcards(dialog.nameText)) {
         deleteTempFiles(dialog);
         dialog.mask = dialog.nameText;
         dialog.state = DialogState::ApplyMask;
@@ -51,7 +49,7 @@ bool actOnFieldKey(Dialog& dialog, const std::string& key) {
         redrawNameField(dialog);
         return false;
     }
-    if (key == std::string(1, keyCode::backspace)) {
+    if (key == keys::backspace) {
         if (dialog.nameLength > 0) {
             dialog.nameLength -= 1;
             dialog.nameText.resize(static_cast<std::size_t>(dialog.nameLength));
@@ -59,21 +57,21 @@ bool actOnFieldKey(Dialog& dialog, const std::string& key) {
         redrawNameField(dialog);
         return false;
     }
-    if (key == std::string(1, keyCode::tab)) {
+    if (key == keys::tab) {
         dialog.state = DialogState::FileList;
         leaveNameField(dialog);
         return true;
     }
-    if (key == keyCode::extended(15)) {
+    if (key == keys::shiftTab) {
         dialog.state = DialogState::CancelButton;
         leaveNameField(dialog);
         return true;
     }
-    if (key == std::string(1, keyCode::enter)) {
+    if (key == keys::enter) {
         acceptName(dialog);
         return true;
     }
-    if (key == std::string(1, keyCode::esc)) {
+    if (key == keys::esc) {
         dialog.state = DialogState::Cancel;
         return true;
     }

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "platform/ascii.h"
+#include "platform/console/keys.h"
 
 namespace fileopen {
 
@@ -89,30 +91,30 @@ void takeHighlightedEntry(Dialog& dialog, PaneKind kind) {
 bool actOnPaneKey(Dialog& dialog, PaneKind kind, const std::string& key) {
     const bool files = kind == PaneKind::Files;
     ListPane& pane = dialog.pane;
-    if (key == std::string(1, keyCode::enter)) {
+    if (key == keys::enter) {
         takeHighlightedEntry(dialog, kind);
         return true;
     }
-    if (key == std::string(1, keyCode::esc)) {
+    if (key == keys::esc) {
         dialog.state = DialogState::Cancel;
         return true;
     }
-    if (key == std::string(1, keyCode::tab)) {
+    if (key == keys::tab) {
         dialog.state = files ? DialogState::DirList : DialogState::OkButton;
         return true;
     }
-    if (key == keyCode::extended(15)) {
+    if (key == keys::shiftTab) {
         dialog.state = files ? DialogState::NameField : DialogState::FileList;
         return true;
     }
-    if (key == keyCode::extended(72)) {
+    if (key == keys::up) {
         --pane.cursor;
-    } else if (key == keyCode::extended(80)) {
+    } else if (key == keys::down) {
         ++pane.cursor;
-    } else if (key == keyCode::extended(71)) {
+    } else if (key == keys::home) {
         pane.cursor = 0;
         pane.firstShown = 0;
-    } else if (key == keyCode::extended(79)) {
+    } else if (key == keys::end) {
         const std::int64_t count = files ? dialog.fileCount : dialog.dirCount;
         pane.cursor = count;
         pane.firstShown = count;

@@ -13,6 +13,7 @@
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
+#include "platform/ascii.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -45,14 +46,7 @@ std::string prompt(DosMachine& machine) {
 }
 
 bool isExit(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        line.remove_suffix(1);
-    }
-    return line.size() == 4 && (line[0] | 0x20) == 'e' && (line[1] | 0x20) == 'x' &&
-           (line[2] | 0x20) == 'i' && (line[3] | 0x20) == 't';
+    return upperCase(trimmed(line)) == "EXIT";
 }
 
 int reportFatal(const FatalError& error) {

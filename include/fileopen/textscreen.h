@@ -15,7 +15,10 @@ struct Cell {
     std::uint8_t character = ' ';  // code page 437
     std::uint8_t text = 7;         // text colour 0..15
     std::uint8_t background = 0;   // background colour 0..7
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell& other) const {
+        return character == other.character && text == other.text && background == other.background;
+    }
+    bool operator!=(const Cell& other) const { return !(*this == other); }
 };
 
 // The screen model. Rows and columns are 1-based. Operations that get an argument

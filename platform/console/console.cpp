@@ -6,7 +6,7 @@ namespace fileopen {
 
 void Console::setTextMode(int mode) {
     if (mode != 0) {
-        errorTrap(5);
+        errorTrap(dosError::illegalFunctionCall);
         return;
     }
     // Selecting the mode starts a fresh screen: blank, text 7 on background 0,

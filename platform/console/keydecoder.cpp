@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileopen/cp437.h"
+#include "platform/console/keys.h"
 #include "platform/utf8.h"
 
 namespace fileopen {
@@ -13,8 +14,6 @@ namespace {
 
 constexpr std::uint8_t escapeByte = 0x1B;
 constexpr std::uint8_t deleteByte = 0x7F;
-constexpr int ctrlAtScanCode = 3;
-constexpr int shiftTabScanCode = 15;
 
 enum class Modifier { None, Shift, Ctrl, Alt };
 
@@ -28,17 +27,18 @@ struct ScanCodes {
 
 enum class KeyId { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete, F1 };
 
+// In KeyId order; Shift does not change an editing key's code.
 constexpr std::array<ScanCodes, 10> editingKeys{{
-    {71, 71, 119, 151},  // Home
-    {72, 72, 141, 152},  // Up
-    {73, 73, 132, 153},  // PgUp
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {79, 79, 117, 159},  // End
-    {80, 80, 145, 160},  // Down
-    {81, 81, 118, 161},  // PgDn
-    {82, 82, 146, 162},  // Ins
-    {83, 83, 147, 163},  // Del
+    {keys::scanCode::home, keys::scanCode::home, 119, 151},
+    {keys::scanCode::up, keys::scanCode::up, 141, 152},
+    {keys::scanCode::pageUp, keys::scanCode::pageUp, 132, 153},
+    {keys::scanCode::left, keys::scanCode::left, 115, 155},
+    {keys::scanCode::right, keys::scanCode::right, 116, 157},
+    {keys::scanCode::end, keys::scanCode::end, 117, 159},
+    {keys::scanCode::down, keys::scanCode::down, 145, 160},
+    {keys::scanCode::pageDown, keys::scanCode::pageDown, 118, 161},
+    {keys::scanCode::insert, keys::scanCode::insert, 146, 162},
+    {keys::scanCode::del, keys::scanCode::del, 147, 163},
 }};
 
 constexpr int functionKeyCount = 12;
@@ -47,7 +47,7 @@ constexpr int tenFunctionKeys = 10;
 ScanCodes functionKeyCodes(int number) {
     if (number <= tenFunctionKeys) {
         const int offset = number - 1;
-        return {59 + offset, 84 + offset, 94 + offset, 104 + offset};
+        return {keys::scanCode::f1 + offset, 84 + offset, 94 + offset, 104 + offset};
     }
     const int offset = number - tenFunctionKeys - 1;
     return {133 + offset, 135 + offset, 137 + offset, 139 + offset};
@@ -59,22 +59,18 @@ struct NamedKey {
     int functionKey = 0;  // 1..12 when id is F1
 };
 
-std::string extendedKey(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
 std::string keyString(NamedKey key, Modifier modifier) {
     const ScanCodes codes = key.id == KeyId::F1 ? functionKeyCodes(key.functionKey)
                                                 : editingKeys[static_cast<std::size_t>(key.id)];
     switch (modifier) {
         case Modifier::None:
-            return extendedKey(codes.plain);
+            return keys::extended(codes.plain);
         case Modifier::Shift:
-            return extendedKey(codes.shift);
+            return keys::extended(codes.shift);
         case Modifier::Ctrl:
-            return extendedKey(codes.ctrl);
+            return keys::extended(codes.ctrl);
         case Modifier::Alt:
-            return extendedKey(codes.alt);
+            return keys::extended(codes.alt);
     }
     return {};
 }
@@ -193,7 +189,7 @@ std::string csiKey(std::string_view parameterText, char final) {
     };
     switch (final) {
         case 'Z':
-            return extendedKey(shiftTabScanCode);
+            return keys::shiftTab;
         case '~':
             return withModifier(tildeKey(parameter(0)), parameter(1));
         case '$':  // rxvt: Shift
@@ -307,11 +303,11 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         return closed ? Decoded{Outcome::Swallow, length, {}} : Decoded{};
     };
     if (run == 1) {
-        return closed ? Decoded{Outcome::Key, 1, "\x1b"} : Decoded{};
+        return closed ? Decoded{Outcome::Key, 1, keys::esc} : Decoded{};
     }
     const std::uint8_t introducer = pending_[1].value;
     if (introducer == escapeByte) {
-        return {Outcome::Key, 1, "\x1b"};
+        return {Outcome::Key, 1, keys::esc};
     }
     if (introducer != '[' && introducer != 'O') {
         // Alt with a character: no key of ours. Swallow it with all its bytes.
@@ -361,13 +357,13 @@ KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {
     const std::uint8_t lead = pending_.front().value;
     switch (lead) {
         case '\0':
-            return {Outcome::Key, 1, extendedKey(ctrlAtScanCode)};
+            return {Outcome::Key, 1, keys::extended(keys::scanCode::ctrlAt)};
         case '\r':
         case '\n':
-            return {Outcome::Key, 1, "\r"};
+            return {Outcome::Key, 1, keys::enter};
         case '\b':
         case deleteByte:
-            return {Outcome::Key, 1, "\b"};
+            return {Outcome::Key, 1, keys::backspace};
         default:
             break;
     }

@@ -16,6 +16,7 @@
 #include "fileopen/cp437.h"
 #include "platform/console/finalscreen.h"
 #include "platform/console/keydecoder.h"
+#include "platform/console/keys.h"
 #include "platform/console/lookalikes.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
@@ -241,7 +242,7 @@ void TerminalConsole::readInput(int timeoutMilliseconds) {
     const ssize_t count = read(request.fd, buffer.data(), buffer.size());
     if (count > 0) {
         decoder_->feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
-                      monotonicNow());
+                       monotonicNow());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hungUp_ = true;
     }
@@ -271,7 +272,7 @@ std::string TerminalConsole::nextKey() {
     if (hungUp_) {
         // The terminal is gone: nobody can answer, so the dialog is cancelled
         // rather than polling a dead terminal for ever.
-        return "\x1b";
+        return keys::esc;
     }
     int wait = idleWaitMilliseconds;
     if (const auto deadline = decoder_->deadline()) {

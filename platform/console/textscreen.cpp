@@ -24,7 +24,7 @@ TextScreen::TextScreen() {
 
 void TextScreen::setColour(int text, int background) {
     if (text < 0 || text > lastTextColour || background < 0 || background > lastBackgroundColour) {
-        errorTrap(5);
+        errorTrap(dosError::illegalFunctionCall);
         return;
     }
     text_ = text;
@@ -33,7 +33,7 @@ void TextScreen::setColour(int text, int background) {
 
 void TextScreen::locate(int row, int column) {
     if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
-        errorTrap(5);
+        errorTrap(dosError::illegalFunctionCall);
         return;
     }
     cursorRow_ = row;
