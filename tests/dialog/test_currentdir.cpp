@@ -9,6 +9,7 @@
 #include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -34,7 +35,7 @@ TEST(CurrentDirectory, ShownAndUsedAsThePathPrefix) {
         std::string name;
         std::string directory;  // under c/, "" for the root
         std::size_t levels;
-        std::string shown;  // 36 cells from row 6, column 22
+        std::string shown;  // the directory shown
         std::string result;
     };
     const std::string deep36 = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDD";
@@ -59,12 +60,14 @@ TEST(CurrentDirectory, ShownAndUsedAsThePathPrefix) {
             keys = keysDown(c.levels);
             keys.push_back(keys::shiftTab);  // back to the name field, the empty file list skipped
         }
-        rig.console().beforeKey(keys.size(), [&] { shown = rig.text(6, 22, 36); });
+        rig.console().beforeKey(keys.size(), [&] {
+            shown = rig.text(layout::directoryRow, layout::directoryColumn, layout::directoryWidth);
+        });
         keys.insert(keys.end(), acceptEmptyField.begin(), acceptEmptyField.end());
         const auto outcome = rig.run(keys);
-        EXPECT_EQ(shown, c.shown + std::string(36 - c.shown.size(), ' '));
+        EXPECT_EQ(shown, c.shown + std::string(layout::directoryWidth - c.shown.size(), ' '));
         EXPECT_EQ(outcome.result, c.result);
-        EXPECT_EQ(rig.colours(6, 22), "0/7");
+        EXPECT_EQ(rig.colours(layout::directoryRow, layout::directoryColumn), "0/7");
     }
 }
 
@@ -108,7 +111,7 @@ TEST(DriveProbe, FirstCallOfARunStartsAtTheRootOfTheCurrentDrive) {
     rig.run({});
     EXPECT_EQ(rig.dos().driveLetters(), "ACD");
     EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(rig.text(6, 22, 4), "C:\\ ");
+    EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 4), "C:\\ ");
     EXPECT_EQ(rig.dos().getCurrentDirectory(), "");
 }
 
@@ -122,10 +125,39 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     // Second call in the same run: it starts in SUB, with the same drive entries.
     const auto second = rig.run({keys::tab, keys::end});
     EXPECT_FALSE(second.result);
-    EXPECT_EQ(rig.text(6, 22, 7), "C:\\SUB ");
-    EXPECT_EQ(rig.text(10, 44, 12), "..          ");
-    EXPECT_EQ(rig.text(13, 44, 12), "[-D-]       ");
-    EXPECT_EQ(rig.colours(13, 44), "15/7") << "End reaches the last drive entry";
+    EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 7), "C:\\SUB ");
+    // End reaches the last drive entry.
+    // clang-format off
+    EXPECT_EQ(screenText(rig.screen(), layout::dirPaneBox), R"(
+┌──────────────┐
+│ ..           │
+│ [-A-]        │
+│ [-C-]        │
+│ [-D-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)");
+    EXPECT_EQ(colourMap(rig.screen(), layout::dirPaneBox), R"(
+................
+................
+................
+................
+..HHHHHHHHHHHH..
+................
+................
+................
+................
+................
+................
+................
+)");
+    // clang-format on
+    EXPECT_EQ(rig.focus(), Focus::DirectoryList);
     EXPECT_EQ(rig.dos().driveLetters(), "ACD");
 }
 
