@@ -1,5 +1,5 @@
 // The working directory as the dialog shows it and builds its result from, and the
-// drive list probed once per run.
+// drive list probed once per DOS machine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +159,86 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     // clang-format on
     EXPECT_EQ(rig.focus(), Focus::DirectoryList);
     EXPECT_EQ(rig.dos().driveLetters(), "ACD");
+}
+
+// Two machines with different drives, one console, one dialog call on each: each
+// call offers the drives of its own machine, and each machine keeps its own list.
+TEST(DriveProbe, EachMachineOffersItsOwnDrives) {
+    struct Machine {
+        char otherDrive;  // mounted beside C
+        std::string driveLetters;
+        std::string dirPane;  // after Tab and End
+        std::string notOffered;
+    };
+    // clang-format off
+    const std::vector<Machine> machines = {
+        {'D', "ACD", R"(
+┌──────────────┐
+│ TMP          │
+│ [-A-]        │
+│ [-C-]        │
+│ [-D-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)", "[-E-]"},
+        {'E', "ACE", R"(
+┌──────────────┐
+│ TMP          │
+│ [-A-]        │
+│ [-C-]        │
+│ [-E-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)", "[-D-]"},
+    };
+    const std::string lastEntryHighlighted = R"(
+................
+................
+................
+................
+..HHHHHHHHHHHH..
+................
+................
+................
+................
+................
+................
+................
+)";
+    // clang-format on
+    DialogRig rig;
+    std::vector<DosMachine> dos;
+    for (const Machine& machine : machines) {
+        const std::string other(1, static_cast<char>(machine.otherDrive + 'a' - 'A'));
+        rig.tree.makeDirectory(other);
+        const DriveTable drives = {{'C', rig.tree.path("c").string()},
+                                   {machine.otherDrive, rig.tree.path(other).string()}};
+        dos.emplace_back(drives, rig.environment, rig.workingDirectory);
+    }
+    const std::vector<std::string> keys = {keys::tab, keys::end, keys::esc};
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        SCOPED_TRACE(machines[i].driveLetters);
+        const std::size_t beforeEsc = keys.size() * i + 2;
+        rig.captureBeforeKey(beforeEsc);
+        EXPECT_EQ(rig.run(dos[i], keys).result, "");
+        const TextScreen& screen = rig.captured(beforeEsc);
+        EXPECT_EQ(screenText(screen, layout::dirPaneBox), machines[i].dirPane);
+        EXPECT_EQ(colourMap(screen, layout::dirPaneBox), lastEntryHighlighted);
+        EXPECT_EQ(screenText(screen, wholeScreen).find(machines[i].notOffered), std::string::npos);
+    }
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        EXPECT_EQ(dos[i].driveLetters(), machines[i].driveLetters);
+    }
 }
 
 }  // namespace
