@@ -6,6 +6,7 @@
 
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -18,35 +19,51 @@ std::vector<std::string> then(std::vector<std::string> keys, const std::vector<s
     return keys;
 }
 
-void expectButtons(const DialogRig& rig, const std::string& ok, const std::string& cancel) {
-    for (int column = 27; column <= 32; ++column) {
-        EXPECT_EQ(rig.colours(22, column), ok) << "OK, column " << column;
-    }
-    for (int column = 44; column <= 56; ++column) {
-        EXPECT_EQ(rig.colours(22, column), cancel) << "Cancel, column " << column;
-    }
-    EXPECT_EQ(rig.text(22, 27, 30), "< OK >           < Abbrechen >");
+// clang-format off
+// The button row, and its colours with OK, Cancel or neither highlighted.
+const std::string buttonRow = R"(
+│      < OK >           < Abbrechen >  │
+)";
+const std::string okHighlighted = R"(
+.......HHHHHH...........................
+)";
+const std::string cancelHighlighted = R"(
+........................HHHHHHHHHHHHH...
+)";
+const std::string neitherHighlighted = R"(
+........................................
+)";
+// clang-format on
+
+void expectButtons(const DialogRig& rig, const std::string& colours) {
+    EXPECT_EQ(screenText(rig.screen(), layout::buttonBar), buttonRow);
+    EXPECT_EQ(colourMap(rig.screen(), layout::buttonBar), colours);
 }
 
 TEST(Buttons, FocusHighlightsOneButton) {
     struct Case {
         std::string name;
         std::vector<std::string> keys;
-        std::string ok, cancel;
+        std::string colours;
+        Focus focus;
     };
     const std::vector<Case> cases = {
-        {"Tab from the directory list", toOk, "15/7", "0/7"},
-        {"Tab on OK", then(toOk, {keys::tab}), "0/7", "15/7"},
-        {"Shift+Tab on Cancel", then(toOk, {keys::tab, keys::shiftTab}), "15/7", "0/7"},
-        {"Shift+Tab on OK leaves both normal", then(toOk, {keys::shiftTab}), "0/7", "0/7"},
-        {"Tab on Cancel leaves both normal", then(toOk, {keys::tab, keys::tab}), "0/7", "0/7"},
+        {"Tab from the directory list", toOk, okHighlighted, Focus::OkButton},
+        {"Tab on OK", then(toOk, {keys::tab}), cancelHighlighted, Focus::CancelButton},
+        {"Shift+Tab on Cancel", then(toOk, {keys::tab, keys::shiftTab}), okHighlighted,
+         Focus::OkButton},
+        {"Shift+Tab on OK leaves both normal", then(toOk, {keys::shiftTab}), neitherHighlighted,
+         Focus::DirectoryList},
+        {"Tab on Cancel leaves both normal", then(toOk, {keys::tab, keys::tab}), neitherHighlighted,
+         Focus::NameField},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DialogRig rig;
         rig.tree.writeFile("c/A.TXT");
         rig.run(c.keys);
-        expectButtons(rig, c.ok, c.cancel);
+        expectButtons(rig, c.colours);
+        EXPECT_EQ(rig.focus(), c.focus);
     }
 }
 
@@ -80,7 +97,8 @@ TEST(Buttons, OtherKeysBeepAndChangeNothing) {
                     {"a", "Z", "5", keys::backspace, keys::up, keys::down, keys::left, keys::home});
         rig.run(keys);
         EXPECT_EQ(rig.console().beeps(), 8);
-        expectButtons(rig, onCancel ? "0/7" : "15/7", onCancel ? "15/7" : "0/7");
+        expectButtons(rig, onCancel ? cancelHighlighted : okHighlighted);
+        EXPECT_EQ(rig.focus(), onCancel ? Focus::CancelButton : Focus::OkButton);
     }
 }
 

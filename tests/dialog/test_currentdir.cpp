@@ -1,5 +1,5 @@
 // The working directory as the dialog shows it and builds its result from, and the
-// drive list probed once per run.
+// drive list probed once per DOS machine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -34,7 +35,7 @@ TEST(CurrentDirectory, ShownAndUsedAsThePathPrefix) {
         std::string name;
         std::string directory;  // under c/, "" for the root
         std::size_t levels;
-        std::string shown;  // 36 cells from row 6, column 22
+        std::string shown;  // the directory shown
         std::string result;
     };
     const std::string deep36 = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDD";
@@ -59,12 +60,14 @@ TEST(CurrentDirectory, ShownAndUsedAsThePathPrefix) {
             keys = keysDown(c.levels);
             keys.push_back(keys::shiftTab);  // back to the name field, the empty file list skipped
         }
-        rig.console().beforeKey(keys.size(), [&] { shown = rig.text(6, 22, 36); });
+        rig.console().beforeKey(keys.size(), [&] {
+            shown = rig.text(layout::directoryRow, layout::directoryColumn, layout::directoryWidth);
+        });
         keys.insert(keys.end(), acceptEmptyField.begin(), acceptEmptyField.end());
         const auto outcome = rig.run(keys);
-        EXPECT_EQ(shown, c.shown + std::string(36 - c.shown.size(), ' '));
+        EXPECT_EQ(shown, c.shown + std::string(layout::directoryWidth - c.shown.size(), ' '));
         EXPECT_EQ(outcome.result, c.result);
-        EXPECT_EQ(rig.colours(6, 22), "0/7");
+        EXPECT_EQ(rig.colours(layout::directoryRow, layout::directoryColumn), "0/7");
     }
 }
 
@@ -108,7 +111,7 @@ TEST(DriveProbe, FirstCallOfARunStartsAtTheRootOfTheCurrentDrive) {
     rig.run({});
     EXPECT_EQ(rig.dos().driveLetters(), "ACD");
     EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(rig.text(6, 22, 4), "C:\\ ");
+    EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 4), "C:\\ ");
     EXPECT_EQ(rig.dos().getCurrentDirectory(), "");
 }
 
@@ -122,11 +125,120 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     // Second call in the same run: it starts in SUB, with the same drive entries.
     const auto second = rig.run({keys::tab, keys::end});
     EXPECT_FALSE(second.result);
-    EXPECT_EQ(rig.text(6, 22, 7), "C:\\SUB ");
-    EXPECT_EQ(rig.text(10, 44, 12), "..          ");
-    EXPECT_EQ(rig.text(13, 44, 12), "[-D-]       ");
-    EXPECT_EQ(rig.colours(13, 44), "15/7") << "End reaches the last drive entry";
+    EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 7), "C:\\SUB ");
+    // End reaches the last drive entry.
+    // clang-format off
+    EXPECT_EQ(screenText(rig.screen(), layout::dirPaneBox), R"(
+┌──────────────┐
+│ ..           │
+│ [-A-]        │
+│ [-C-]        │
+│ [-D-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)");
+    EXPECT_EQ(colourMap(rig.screen(), layout::dirPaneBox), R"(
+................
+................
+................
+................
+..HHHHHHHHHHHH..
+................
+................
+................
+................
+................
+................
+................
+)");
+    // clang-format on
+    EXPECT_EQ(rig.focus(), Focus::DirectoryList);
     EXPECT_EQ(rig.dos().driveLetters(), "ACD");
+}
+
+// Two machines with different drives, one console, one dialog call on each: each
+// call offers the drives of its own machine, and each machine keeps its own list.
+TEST(DriveProbe, EachMachineOffersItsOwnDrives) {
+    struct Machine {
+        char otherDrive;  // mounted beside C
+        std::string driveLetters;
+        std::string dirPane;  // after Tab and End
+        std::string notOffered;
+    };
+    // clang-format off
+    const std::vector<Machine> machines = {
+        {'D', "ACD", R"(
+┌──────────────┐
+│ TMP          │
+│ [-A-]        │
+│ [-C-]        │
+│ [-D-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)", "[-E-]"},
+        {'E', "ACE", R"(
+┌──────────────┐
+│ TMP          │
+│ [-A-]        │
+│ [-C-]        │
+│ [-E-]        │
+│              │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)", "[-D-]"},
+    };
+    const std::string lastEntryHighlighted = R"(
+................
+................
+................
+................
+..HHHHHHHHHHHH..
+................
+................
+................
+................
+................
+................
+................
+)";
+    // clang-format on
+    DialogRig rig;
+    std::vector<DosMachine> dos;
+    for (const Machine& machine : machines) {
+        const std::string other(1, static_cast<char>(machine.otherDrive + 'a' - 'A'));
+        rig.tree.makeDirectory(other);
+        const DriveTable drives = {{'C', rig.tree.path("c").string()},
+                                   {machine.otherDrive, rig.tree.path(other).string()}};
+        dos.emplace_back(drives, rig.environment, rig.workingDirectory);
+    }
+    const std::vector<std::string> keys = {keys::tab, keys::end, keys::esc};
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        SCOPED_TRACE(machines[i].driveLetters);
+        const std::size_t beforeEsc = keys.size() * i + 2;
+        rig.captureBeforeKey(beforeEsc);
+        EXPECT_EQ(rig.run(dos[i], keys).result, "");
+        const TextScreen& screen = rig.captured(beforeEsc);
+        EXPECT_EQ(screenText(screen, layout::dirPaneBox), machines[i].dirPane);
+        EXPECT_EQ(colourMap(screen, layout::dirPaneBox), lastEntryHighlighted);
+        EXPECT_EQ(screenText(screen, wholeScreen).find(machines[i].notOffered), std::string::npos);
+    }
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        EXPECT_EQ(dos[i].driveLetters(), machines[i].driveLetters);
+    }
 }
 
 }  // namespace

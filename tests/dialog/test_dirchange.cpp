@@ -11,6 +11,7 @@
 #include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -73,28 +74,48 @@ TEST(ChangeToEntry, EachKindOfEntry) {
     }
 }
 
-// The rows of a pane drawn highlighted.
-std::vector<int> highlightedRows(const DialogRig& rig, int column) {
-    std::vector<int> rows;
-    for (int row = 10; row <= 19; ++row) {
-        if (rig.colours(row, column) == "15/7") {
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 // Command output must not show anywhere around the dialog either.
 void expectBlankAroundTheDialog(const DialogRig& rig) {
-    for (int row = 1; row <= 25; ++row) {
-        const bool dialogRow = row >= 2 && row <= 23;
-        EXPECT_EQ(rig.text(row, 1, dialogRow ? 19 : 80), std::string(dialogRow ? 19 : 80, ' '))
-            << "row " << row;
+    for (int row = 1; row <= screenRows; ++row) {
+        const bool dialogRow = row >= layout::top && row <= layout::bottom;
+        const int widthBefore = dialogRow ? layout::left - 1 : screenColumns;
+        EXPECT_EQ(rig.text(row, 1, widthBefore), std::string(widthBefore, ' ')) << "row " << row;
         if (dialogRow) {
-            EXPECT_EQ(rig.text(row, 60, 21), std::string(21, ' ')) << "row " << row;
+            const int widthAfter = screenColumns - layout::right;
+            EXPECT_EQ(rig.text(row, layout::right + 1, widthAfter), std::string(widthAfter, ' '))
+                << "row " << row;
         }
     }
 }
+
+// clang-format off
+// The dialog's colours after a directory change: the first entry of the directory
+// pane highlighted, nothing else.
+const std::string firstDirectoryHighlighted = R"(
+TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................HHHHHHHHHHHH....
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+........................................
+)";
+// clang-format on
 
 std::string padded(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
@@ -105,7 +126,7 @@ TEST(DirectoryChange, ThroughTheDialog) {
         std::string name;
         std::function<void(DialogRig&)> prepare;
         std::vector<std::string> keys;
-        std::string shownDirectory;  // row 6, column 22
+        std::string shownDirectory;
         std::string firstDirRecord;
         std::string firstFileRecord;  // blank: no file
     };
@@ -171,13 +192,17 @@ TEST(DirectoryChange, ThroughTheDialog) {
         c.prepare(rig);
         const auto outcome = rig.run(c.keys);
         ASSERT_FALSE(outcome.result) << "the dialog ended";
-        EXPECT_EQ(rig.text(6, 22, 36), padded(c.shownDirectory, 36));
-        EXPECT_EQ(rig.text(10, 44, 12), c.firstDirRecord);
-        EXPECT_EQ(highlightedRows(rig, 44), std::vector<int>{10}) << "directory pane focus";
-        EXPECT_EQ(highlightedRows(rig, 24), std::vector<int>{}) << "file pane";
-        EXPECT_EQ(rig.colours(4, 34), "0/7") << "name field";
-        EXPECT_EQ(rig.text(10, 24, 12), padded(c.firstFileRecord, 12));
-        EXPECT_EQ(rig.text(5, 21, 38), std::string(38, ' ')) << "no message";
+        EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, layout::directoryWidth),
+                  padded(c.shownDirectory, layout::directoryWidth));
+        EXPECT_EQ(rig.text(layout::firstPaneRow, layout::dirPaneColumn, layout::entryWidth),
+                  c.firstDirRecord);
+        EXPECT_EQ(rig.focus(), Focus::DirectoryList);
+        EXPECT_EQ(colourMap(rig.screen(), layout::dialog), firstDirectoryHighlighted);
+        EXPECT_EQ(rig.text(layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+                  padded(c.firstFileRecord, layout::entryWidth));
+        EXPECT_EQ(rig.text(layout::messageRow, layout::left + 1, layout::width - 2),
+                  std::string(layout::width - 2, ' '))
+            << "no message";
         expectBlankAroundTheDialog(rig);
         EXPECT_EQ(rig.console().beeps(), 0);
     }

@@ -6,38 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
 #include "platform/console/signals.h"
+#include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The element drawn highlighted: where the focus is.
-std::string focus(const DialogRig& rig) {
-    std::vector<std::string> found;
-    if (rig.colours(4, 34) == "15/7")
-        found.push_back("name");
-    if (rig.colours(10, 24) == "15/7")
-        found.push_back("files");
-    if (rig.colours(10, 44) == "15/7")
-        found.push_back("dirs");
-    if (rig.colours(22, 27) == "15/7")
-        found.push_back("ok");
-    if (rig.colours(22, 44) == "15/7")
-        found.push_back("cancel");
-    std::string all;
-    for (const auto& f : found)
-        all += (all.empty() ? "" : "+") + f;
-    return all;
-}
-
 TEST(Driver, TabAndShiftTabGoRoundAllFiveStops) {
-    const std::vector<std::string> forward = {"name", "files", "dirs", "ok", "cancel", "name"};
-    const std::vector<std::string> backward = {"name", "cancel", "ok", "dirs", "files", "name"};
+    const std::vector<Focus> forward = {
+        Focus::NameField, Focus::FileList,     Focus::DirectoryList,
+        Focus::OkButton,  Focus::CancelButton, Focus::NameField,
+    };
+    const std::vector<Focus> backward = {
+        Focus::NameField,     Focus::CancelButton, Focus::OkButton,
+        Focus::DirectoryList, Focus::FileList,     Focus::NameField,
+    };
     for (int presses = 0; presses < 6; ++presses) {
         for (const bool shift : {false, true}) {
             DialogRig rig;
@@ -45,7 +33,7 @@ TEST(Driver, TabAndShiftTabGoRoundAllFiveStops) {
             rig.run(std::vector<std::string>(static_cast<std::size_t>(presses),
                                              shift ? keys::shiftTab : keys::tab));
             const auto& expected = shift ? backward : forward;
-            EXPECT_EQ(focus(rig), expected[static_cast<std::size_t>(presses)])
+            EXPECT_EQ(rig.focus(), expected[static_cast<std::size_t>(presses)])
                 << presses << (shift ? " x Shift+Tab" : " x Tab");
         }
     }
@@ -140,9 +128,8 @@ TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
             EXPECT_EQ(std::string(failure.what()),
                       "cannot create a private scratch directory in " + temp);
         }
-        for (int row = 1; row <= 25; ++row) {
-            EXPECT_EQ(rig.text(row), std::string(80, ' ')) << "row " << row;
-        }
+        EXPECT_EQ(screenText(rig.screen(), wholeScreen), std::string(screenRows + 1, '\n'))
+            << "a blank screen";
     }
 }
 
@@ -158,7 +145,7 @@ TEST(Driver, AFatalFailureLeavesTheDialogOnScreen) {
         EXPECT_EQ(failure.code(), 52);
         EXPECT_FALSE(errorTrapIsOn());
     }
-    EXPECT_EQ(rig.text(2, 34, 12), "Datei öffnen");
+    EXPECT_EQ(screenText(rig.screen(), layout::titleBar), "\n              Datei öffnen\n");
 }
 
 TEST(Driver, AcceptingReturnsThePathWithoutTrailingBlanks) {

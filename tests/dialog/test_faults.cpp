@@ -9,6 +9,7 @@
 #include "platform/dos/machinestate.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -21,14 +22,15 @@ struct FaultCase {
     std::function<void(DialogRig&)> betweenKeys;  // just before the last key
     std::vector<std::string> keys;
     std::optional<std::string> result;  // empty: the dialog still waits after the keys
-    std::string directoryShown;         // row 6 from column 22, 12 cells
+    std::string directoryShown;         // the first 12 cells of the directory shown
     std::vector<std::string> dirPane;   // the first rows of the directory pane
 };
 
 std::vector<std::string> dirPaneRows(const DialogRig& rig, std::size_t count) {
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < count; ++i) {
-        rows.push_back(rig.text(10 + static_cast<int>(i), 44, 12));
+        rows.push_back(rig.text(layout::firstPaneRow + static_cast<int>(i), layout::dirPaneColumn,
+                                layout::entryWidth));
     }
     return rows;
 }
@@ -86,12 +88,16 @@ TEST(Faults, TheDialogGoesOnAndLosesNothing) {
         const auto outcome = rig.run(c.keys);
         EXPECT_EQ(outcome.result, c.result);
         if (!c.directoryShown.empty()) {
-            EXPECT_EQ(rig.text(6, 22, 12), c.directoryShown);
-            EXPECT_EQ(rig.text(5, 20, 40), "│" + std::string(38, ' ') + "│") << "no message";
+            EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 12),
+                      c.directoryShown);
+            EXPECT_EQ(rig.text(layout::messageRow, layout::left, layout::width),
+                      "│" + std::string(layout::width - 2, ' ') + "│")
+                << "no message";
         }
         if (!c.dirPane.empty()) {
             EXPECT_EQ(dirPaneRows(rig, c.dirPane.size()), c.dirPane);
-            EXPECT_EQ(rig.colours(10, 44), "15/7") << "the directory pane has the focus";
+            EXPECT_EQ(rig.focus(), Focus::DirectoryList);
+            EXPECT_EQ(highlightedPaneRow(rig.screen(), layout::dirPaneColumn), 0);
         }
         EXPECT_EQ(rig.console().beeps(), 0);
     }
@@ -103,9 +109,11 @@ TEST(Faults, InsideALinkedDirectoryItsFilesAreListed) {
     fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
     rig.captureBeforeKey(2);
     rig.run({keys::tab, keys::enter, keys::esc});
-    EXPECT_EQ(rig.capturedText(2, 6, 22, 8), "C:\\OUT  ");
-    EXPECT_EQ(rig.capturedText(2, 10, 24, 12), "INSIDE  .TXT");
-    EXPECT_EQ(rig.capturedText(2, 10, 44, 12), "..          ");
+    EXPECT_EQ(rig.capturedText(2, layout::directoryRow, layout::directoryColumn, 8), "C:\\OUT  ");
+    EXPECT_EQ(rig.capturedText(2, layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+              "INSIDE  .TXT");
+    EXPECT_EQ(rig.capturedText(2, layout::firstPaneRow, layout::dirPaneColumn, layout::entryWidth),
+              "..          ");
 }
 
 TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {
@@ -120,8 +128,14 @@ TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {
         limitFileWrites(rig.dos(), c.bytesLeft);
         rig.captureBeforeKey(0);
         const auto outcome = rig.run({keys::esc});
-        EXPECT_EQ(rig.capturedText(0, 10, 24, 12), c.firstFileRow) << c.bytesLeft;
-        EXPECT_EQ(rig.capturedText(0, 11, 24, 12), "            ") << c.bytesLeft;
+        EXPECT_EQ(
+            rig.capturedText(0, layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+            c.firstFileRow)
+            << c.bytesLeft;
+        EXPECT_EQ(rig.capturedText(0, layout::firstPaneRow + 1, layout::filePaneColumn,
+                                   layout::entryWidth),
+                  "            ")
+            << c.bytesLeft;
         EXPECT_EQ(outcome.result, "") << "Esc still cancels";
         EXPECT_EQ(rig.tree.readFile("c/A.TXT"), "first");
         EXPECT_EQ(rig.tree.readFile("c/B.TXT"), "second");

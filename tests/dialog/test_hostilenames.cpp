@@ -13,6 +13,7 @@
 #include "support/dialogrig.h"
 #include "support/hostilenames.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -97,8 +98,12 @@ TEST(HostileNamesDialog, EachDirectoryIsEnteredAndEachFilePickedUnderItsShortNam
             const DialogRig::Outcome outcome = hostile.runKeepingLastScreen(
                 joined({{keys::tab, keys::tab}, downs(index), {keys::enter, keys::esc}}));
             EXPECT_EQ(outcome.result, "");
-            EXPECT_EQ(hostile.lastRowText(6, 22, 3 + dosName.size()), "D:\\" + dosName);
-            EXPECT_EQ(hostile.lastRowText(10, 44, 12), "..          ");
+            EXPECT_EQ(hostile.lastRowText(layout::directoryRow, layout::directoryColumn,
+                                          3 + dosName.size()),
+                      "D:\\" + dosName);
+            EXPECT_EQ(hostile.lastRowText(layout::firstPaneRow, layout::dirPaneColumn,
+                                          layout::entryWidth),
+                      "..          ");
             EXPECT_EQ(rig.dos().getCurrentDirectory(), dosName);
             EXPECT_EQ(rig.dos().hostPathOf("."), rig.tree.path("d/" + row.hostName).string());
             rig.dos().changeDirectory("D:\\");
@@ -108,7 +113,8 @@ TEST(HostileNamesDialog, EachDirectoryIsEnteredAndEachFilePickedUnderItsShortNam
             const DialogRig::Outcome outcome = hostile.runKeepingLastScreen(
                 joined({{keys::tab}, downs(index), {keys::enter, keys::enter}}));
             EXPECT_EQ(outcome.result, "D:\\" + dosName);
-            EXPECT_EQ(hostile.lastRowText(4, 34, dosName.size()), dosName);
+            EXPECT_EQ(hostile.lastRowText(layout::nameRow, layout::nameColumn, dosName.size()),
+                      dosName);
             ASSERT_TRUE(outcome.result.has_value());
             EXPECT_EQ(rig.dos().hostPathOf(*outcome.result),
                       rig.tree.path("d/" + row.hostName).string());

@@ -10,6 +10,7 @@
 #include "platform/errortrap.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -152,8 +153,8 @@ TEST(BuildRecordFiles, RecordsCountsAndDriveEntries) {
         EXPECT_FALSE(rig.tree.exists("c/TMP/dummy3.tmp")) << "raw file listing deleted";
         EXPECT_FALSE(rig.tree.exists("c/TMP/dummy4.tmp")) << "raw directory listing deleted";
         // Whatever the interpreter wrote landed in cells of equal colours.
-        for (int row = 1; row <= 25; ++row) {
-            for (int column = 1; column <= 80; ++column) {
+        for (int row = 1; row <= screenRows; ++row) {
+            for (int column = 1; column <= screenColumns; ++column) {
                 const Cell& cell = rig.screen().cell(row, column);
                 if (cell.character != ' ') {
                     EXPECT_EQ(cell.text, cell.background)
@@ -213,13 +214,14 @@ TEST(ListingDialog, RecordFilesOfFixtureDirectories) {
         EXPECT_EQ(dirRecords, crlf(c.dirRecords));
         EXPECT_EQ(fileRecords.size(), 14 * c.fileRecords.size());
         EXPECT_EQ(dirRecords.size(), 14 * c.dirRecords.size());
-        for (std::size_t i = 0; i < 10; ++i) {
-            const int row = 10 + static_cast<int>(i);
-            EXPECT_EQ(rig.text(row, 24, 12),
-                      i < c.fileRecords.size() ? c.fileRecords[i] : std::string(12, ' '))
+        const std::string blank(layout::entryWidth, ' ');
+        for (std::size_t i = 0; i < layout::paneRows; ++i) {
+            const int row = layout::firstPaneRow + static_cast<int>(i);
+            EXPECT_EQ(rig.text(row, layout::filePaneColumn, layout::entryWidth),
+                      i < c.fileRecords.size() ? c.fileRecords[i] : blank)
                 << "file pane row " << row;
-            EXPECT_EQ(rig.text(row, 44, 12),
-                      i < c.dirRecords.size() ? c.dirRecords[i] : std::string(12, ' '))
+            EXPECT_EQ(rig.text(row, layout::dirPaneColumn, layout::entryWidth),
+                      i < c.dirRecords.size() ? c.dirRecords[i] : blank)
                 << "directory pane row " << row;
         }
     }

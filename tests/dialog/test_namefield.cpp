@@ -6,6 +6,7 @@
 
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
@@ -28,32 +29,48 @@ const std::vector<std::string> clearMask = {keys::backspace, keys::backspace, ke
 struct FieldCase {
     std::string name;
     std::vector<std::string> keys;
-    std::string field;  // 14 cells from row 4, column 34
+    std::string row;  // the name field's row of the dialog
     int beeps;
 };
 
+// clang-format off
+// The colours of the name field's row while the field has the focus: its 14 cells
+// highlighted.
+const std::string fieldHighlighted = R"(
+..............HHHHHHHHHHHHHH............
+)";
+// clang-format on
+
 TEST(NameField, TypingShowsInTheField) {
+    // clang-format off
     const std::vector<FieldCase> cases = {
-        {"opens with the mask", {}, "*.*_          ", 0},
-        {"letters keep their case", concat(clearMask, typed("Read.Me")), "Read.Me_      ", 0},
-        {"all accepted characters", concat(clearMask, typed("aZ09.-*?")), "aZ09.-*?_     ", 0},
+        {"opens with the mask", {},
+         "│ Dateiname: [*.*_                   ] │", 0},
+        {"letters keep their case", concat(clearMask, typed("Read.Me")),
+         "│ Dateiname: [Read.Me_               ] │", 0},
+        {"all accepted characters", concat(clearMask, typed("aZ09.-*?")),
+         "│ Dateiname: [aZ09.-*?_              ] │", 0},
         {"the thirteenth character is dropped without a beep",
-         concat(clearMask, typed("abcdefghijklm")), "abcdefghijkl_ ", 0},
+         concat(clearMask, typed("abcdefghijklm")),
+         "│ Dateiname: [abcdefghijkl_          ] │", 0},
         {"backspace on an empty field changes nothing",
-         concat(clearMask, {keys::backspace, keys::backspace}), "_             ", 0},
-        {"backspace moves the marker back", {keys::backspace}, "*._           ", 0},
+         concat(clearMask, {keys::backspace, keys::backspace}),
+         "│ Dateiname: [_                      ] │", 0},
+        {"backspace moves the marker back", {keys::backspace},
+         "│ Dateiname: [*._                    ] │", 0},
         {"keys outside the set beep",
          {" ", "_", "\\", ":", "\x94", keys::up, keys::pageDown, keys::home},
-         "*.*_          ",
-         8},
+         "│ Dateiname: [*.*_                   ] │", 8},
     };
+    // clang-format on
     for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
         DialogRig rig;
         rig.run(c.keys);
-        EXPECT_EQ(rig.text(4, 34, 14), c.field) << c.name;
-        EXPECT_EQ(rig.colours(4, 34), "15/7") << c.name;
-        EXPECT_EQ(rig.console().beeps(), c.beeps) << c.name;
-        EXPECT_EQ(rig.text(4, 57, 1), "]") << c.name;
+        EXPECT_EQ(screenText(rig.screen(), layout::nameBar), "\n" + c.row + "\n");
+        EXPECT_EQ(colourMap(rig.screen(), layout::nameBar), fieldHighlighted);
+        EXPECT_EQ(rig.focus(), Focus::NameField);
+        EXPECT_EQ(rig.console().beeps(), c.beeps);
     }
 }
 
@@ -87,10 +104,15 @@ TEST(NameField, WildcardEnterAppliesTheMaskAndKeepsTheFocus) {
     const auto outcome = rig.run(keys);
     // The lists are rebuilt with the new mask; the field has the focus again.
     const std::size_t shown = keys.size() - 1;
-    EXPECT_EQ(rig.capturedText(shown, 10, 24, 12), "NOTES   .TXT");
-    EXPECT_EQ(rig.capturedText(shown, 11, 24, 12), "            ");
-    EXPECT_EQ(rig.capturedText(shown, 4, 34, 14), "*.txt_        ");
-    EXPECT_EQ(rig.captured(shown).cell(4, 34).text, 15);
+    EXPECT_EQ(
+        rig.capturedText(shown, layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+        "NOTES   .TXT");
+    EXPECT_EQ(rig.capturedText(shown, layout::firstPaneRow + 1, layout::filePaneColumn,
+                               layout::entryWidth),
+              "            ");
+    EXPECT_EQ(rig.capturedText(shown, layout::nameRow, layout::nameColumn, layout::nameWidth),
+              "*.txt_        ");
+    EXPECT_EQ(focusOf(rig.captured(shown)), Focus::NameField);
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(outcome.mask, "*.txt");
 }
@@ -100,18 +122,25 @@ TEST(NameField, QuestionMarkIsAWildcardToo) {
     rig.tree.writeFile("c/A1");
     rig.tree.writeFile("c/B1");
     rig.run(concat(clearMask, concat(typed("A?"), {keys::enter})));
-    EXPECT_EQ(rig.text(10, 24, 12), "A1          ");
-    EXPECT_EQ(rig.text(11, 24, 12), "            ");
+    EXPECT_EQ(rig.text(layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+              "A1          ");
+    EXPECT_EQ(rig.text(layout::firstPaneRow + 1, layout::filePaneColumn, layout::entryWidth),
+              "            ");
 }
 
 TEST(NameField, TabAndShiftTabShowTheTextUnhighlighted) {
-    for (const std::string& key : {keys::tab, keys::shiftTab}) {
+    const std::vector<std::pair<std::string, Focus>> cases = {
+        {keys::tab, Focus::FileList},
+        {keys::shiftTab, Focus::CancelButton},
+    };
+    for (const auto& [key, focus] : cases) {
         DialogRig rig;
         rig.tree.writeFile("c/X.TXT");
         rig.run(concat(clearMask, {"a", key}));
-        EXPECT_EQ(rig.text(4, 34, 4), "a   ");
-        EXPECT_EQ(rig.colours(4, 34), "0/7");
-        EXPECT_EQ(rig.colours(4, 35), "0/7");
+        EXPECT_EQ(rig.text(layout::nameRow, layout::nameColumn, 4), "a   ");
+        EXPECT_EQ(rig.colours(layout::nameRow, layout::nameColumn), "0/7");
+        EXPECT_EQ(rig.colours(layout::nameRow, layout::nameColumn + 1), "0/7");
+        EXPECT_EQ(rig.focus(), focus);
     }
 }
 
@@ -119,9 +148,10 @@ TEST(NameField, AMaskLongerThanTwelveIsShownWholeAndBlocksTyping) {
     DialogRig rig;
     rig.captureBeforeKey(1);
     rig.run({"x", keys::backspace, keys::backspace, "x"}, "*.abcdefghijk");  // 13 characters
-    EXPECT_EQ(rig.capturedText(1, 4, 34, 15), "*.abcdefghijk_ ");
+    EXPECT_EQ(rig.capturedText(1, layout::nameRow, layout::nameColumn, layout::nameWidth + 1),
+              "*.abcdefghijk_ ");
     EXPECT_EQ(rig.console().beeps(), 0);
-    EXPECT_EQ(rig.text(4, 34, 14), "*.abcdefghix_ ");
+    EXPECT_EQ(rig.text(layout::nameRow, layout::nameColumn, layout::nameWidth), "*.abcdefghix_ ");
 }
 
 TEST(NameField, NameTakenFromTheListKeepsItsBlanks) {
@@ -136,8 +166,10 @@ TEST(NameField, NameTakenFromTheListKeepsItsBlanks) {
     rig.captureBeforeKey(8);
     rig.captureBeforeKey(13);
     const auto outcome = rig.run(keys);
-    EXPECT_EQ(rig.capturedText(8, 4, 34, 14), "FOO    xyz12_ ");
-    EXPECT_EQ(rig.capturedText(13, 4, 34, 14), "FOO    _      ");
+    EXPECT_EQ(rig.capturedText(8, layout::nameRow, layout::nameColumn, layout::nameWidth),
+              "FOO    xyz12_ ");
+    EXPECT_EQ(rig.capturedText(13, layout::nameRow, layout::nameColumn, layout::nameWidth),
+              "FOO    _      ");
     EXPECT_EQ(outcome.result, "C:\\FOO");
 }
 

@@ -14,17 +14,18 @@
 #include "dialog/dialog.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int firstPaneRow = 10;
-constexpr int paneRows = 10;
-constexpr int filePaneColumn = 24;
-constexpr int dirPaneColumn = 44;
-const std::string blankEntry(12, ' ');
+using layout::dirPaneColumn;
+using layout::filePaneColumn;
+using layout::paneRows;
+
+const std::string blankEntry(layout::entryWidth, ' ');
 
 // What one pane shows: the twelve cells of its ten rows, and the highlighted row.
 struct PaneView {
@@ -44,11 +45,9 @@ std::ostream& operator<<(std::ostream& out, const PaneView& view) {
 PaneView viewOf(const DialogRig& rig, int column) {
     PaneView view;
     for (int r = 0; r < paneRows; ++r) {
-        view.rows.push_back(rig.text(firstPaneRow + r, column, 12));
-        if (rig.colours(firstPaneRow + r, column) == "15/7") {
-            view.highlightedRow = view.highlightedRow == -1 ? r : -2;
-        }
+        view.rows.push_back(rig.text(layout::firstPaneRow + r, column, layout::entryWidth));
     }
+    view.highlightedRow = highlightedPaneRow(rig.screen(), column);
     return view;
 }
 
@@ -312,43 +311,51 @@ TEST(ListPanes, NoMatchingFiles) {
     DialogRig rig;
     rig.tree.writeFile("c/README.TXT");
     rig.tree.makeDirectory("c/SUB");
-    std::vector<std::string> fileRows;
-    std::vector<std::string> focusAfter;
-    const auto focus = [&rig] {
-        std::string found;
-        if (rig.colours(4, 34) == "15/7")
-            found += "name ";
-        for (int row = firstPaneRow; row < firstPaneRow + paneRows; ++row) {
-            if (rig.colours(row, filePaneColumn) == "15/7")
-                found += "files ";
-            if (rig.colours(row, dirPaneColumn) == "15/7")
-                found += "dirs ";
-        }
-        return found;
-    };
-    rig.console().beforeKey(1, [&] { focusAfter.push_back(focus()); });
+    std::vector<Focus> focusAfter;
+    rig.console().beforeKey(1, [&] { focusAfter.push_back(rig.focus()); });
     rig.run({keys::tab, keys::shiftTab}, "*.XYZ");
-    focusAfter.push_back(focus());
+    focusAfter.push_back(rig.focus());
 
-    EXPECT_EQ(rig.text(13, 25, 7), "  keine");
-    EXPECT_EQ(rig.text(14, 25, 8), " Dateien");
-    for (int column = 25; column < 33; ++column) {
-        EXPECT_EQ(rig.colours(13, column), "0/7") << "row 13, column " << column;
-        EXPECT_EQ(rig.colours(14, column), "0/7") << "row 14, column " << column;
-    }
-    for (int row : {10, 11, 12, 15, 16, 17, 18, 19}) {
-        EXPECT_EQ(rig.text(row, 24, 12), blankEntry) << "row " << row;
-    }
+    // clang-format off
+    EXPECT_EQ(screenText(rig.screen(), layout::filePaneBox), R"(
+┌──────────────┐
+│              │
+│              │
+│              │
+│    keine     │
+│   Dateien    │
+│              │
+│              │
+│              │
+│              │
+│              │
+└──────────────┘
+)");
+    EXPECT_EQ(colourMap(rig.screen(), layout::filePaneBox), R"(
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+)");
+    // clang-format on
     ASSERT_EQ(focusAfter.size(), 2u);
-    EXPECT_EQ(focusAfter[0], "dirs ") << "Tab from the name field";
-    EXPECT_EQ(focusAfter[1], "name ") << "Shift+Tab from the directory pane";
+    EXPECT_EQ(focusAfter[0], Focus::DirectoryList) << "Tab from the name field";
+    EXPECT_EQ(focusAfter[1], Focus::NameField) << "Shift+Tab from the directory pane";
     EXPECT_EQ(rig.console().beeps(), 0);
 }
 
 TEST(ListPanes, EnterTakesTheHighlightedNameWithItsTrailingBlanks) {
     struct Case {
         std::string file;
-        std::string field;  // 14 cells from row 4, column 34
+        std::string field;  // the name field's 14 cells
         std::string result;
     };
     const std::vector<Case> cases = {
@@ -361,18 +368,18 @@ TEST(ListPanes, EnterTakesTheHighlightedNameWithItsTrailingBlanks) {
         DialogRig rig;
         rig.tree.writeFile("c/" + c.file);
         std::string field;
-        std::string fieldColours;
-        std::string paneColours;
+        Focus focus = Focus::None;
+        int highlightedFile = 0;
         rig.console().beforeKey(2, [&] {
-            field = rig.text(4, 34, 14);
-            fieldColours = rig.colours(4, 34);
-            paneColours = rig.colours(10, filePaneColumn);
+            field = rig.text(layout::nameRow, layout::nameColumn, layout::nameWidth);
+            focus = rig.focus();
+            highlightedFile = highlightedPaneRow(rig.screen(), filePaneColumn);
         });
         // Tab to the file pane, Enter takes the name, Enter in the field accepts it.
         const auto outcome = rig.run({keys::tab, keys::enter, keys::enter});
         EXPECT_EQ(field, c.field);
-        EXPECT_EQ(fieldColours, "15/7") << "the name field has the focus";
-        EXPECT_EQ(paneColours, "0/7") << "the file pane left without highlight";
+        EXPECT_EQ(focus, Focus::NameField);
+        EXPECT_EQ(highlightedFile, -1) << "the file pane left without highlight";
         EXPECT_EQ(outcome.result, c.result);
     }
 }

@@ -27,53 +27,20 @@ DosMachine& DialogRig::dos() {
 
 DialogRig::Outcome DialogRig::run(const std::vector<std::string>& keys, std::string mask,
                                   const std::string& title) {
+    return run(dos(), keys, std::move(mask), title);
+}
+
+DialogRig::Outcome DialogRig::run(DosMachine& dos, const std::vector<std::string>& keys,
+                                  std::string mask, const std::string& title) {
     console_.addKeys(keys);
     Outcome outcome;
     try {
-        outcome.result = fileOpenDialog(console_, dos(), title, mask);
+        outcome.result = fileOpenDialog(console_, dos, title, mask);
     } catch (const KeyScriptExhausted&) {
         outcome.result.reset();
     }
     outcome.mask = mask;
     return outcome;
-}
-
-std::string utf8Text(const std::string& cp437) {
-    std::string out;
-    for (unsigned char c : cp437) {
-        switch (c) {
-            case 0xDA:
-                out += "┌";
-                break;
-            case 0xBF:
-                out += "┐";
-                break;
-            case 0xC0:
-                out += "└";
-                break;
-            case 0xD9:
-                out += "┘";
-                break;
-            case 0xB3:
-                out += "│";
-                break;
-            case 0xC4:
-                out += "─";
-                break;
-            case 0xC3:
-                out += "├";
-                break;
-            case 0xB4:
-                out += "┤";
-                break;
-            case 0x94:
-                out += "ö";
-                break;
-            default:
-                out += c < 0x80 && c >= 0x20 ? static_cast<char>(c) : '?';
-        }
-    }
-    return out;
 }
 
 std::string DialogRig::text(int row, int column, int width) const {

@@ -9,14 +9,21 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/textscreen.h"
 #include "support/fixturetree.h"
+#include "support/focus.h"
+#include "support/screentext.h"
 #include "support/testconsole.h"
 
 namespace fileopen::test {
 
+// The program's title of the dialog, in code page 437.
+inline const std::string defaultTitle =
+    "Datei \x94"
+    "ffnen";
+
 // The fixture holds c/ (drive C:) with c/TMP as TEMP, and d/ (drive D:).
 class DialogRig {
   public:
-    // Resets the error trap and the drive list of the run, so each rig starts a new run.
+    // Resets the error trap, so each rig starts a new run.
     DialogRig();
 
     FixtureTree tree;
@@ -37,9 +44,10 @@ class DialogRig {
     // a later run is a new dialog call in the same program run. To look at the
     // screen in the middle of a call, capture it before a key (see below).
     Outcome run(const std::vector<std::string>& keys, std::string mask = "*.*",
-                const std::string& title =
-                    "Datei \x94"
-                    "ffnen");
+                const std::string& title = defaultTitle);
+    // The same on another machine, with the rig's console.
+    Outcome run(DosMachine& dos, const std::vector<std::string>& keys, std::string mask = "*.*",
+                const std::string& title = defaultTitle);
 
     const TextScreen& screen() const { return console_.screen(); }
     // Keeps a copy of the screen as it stands just before the key with this index
@@ -52,6 +60,8 @@ class DialogRig {
     std::string text(int row, int column = 1, int width = 80) const;
     // Cell colours as "text/background", e.g. "15/7".
     std::string colours(int row, int column) const;
+    // The stop the screen shows with the focus.
+    Focus focus() const { return focusOf(screen()); }
     // The one private scratch directory in c/TMP, or "" when there is none.
     std::string scratchDirectory() const;
 
@@ -60,8 +70,5 @@ class DialogRig {
     std::optional<DosMachine> dos_;
     std::map<std::size_t, TextScreen> captures_;
 };
-
-// Code page 437 text as UTF-8, for the characters the dialog draws.
-std::string utf8Text(const std::string& cp437);
 
 }  // namespace fileopen::test

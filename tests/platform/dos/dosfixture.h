@@ -19,6 +19,7 @@
 #include "platform/errortrap.h"
 #include "fileopen/dosmachine.h"
 #include "support/fixturetree.h"
+#include "support/ordinaryuser.h"
 
 namespace fileopen::test {
 
@@ -57,10 +58,6 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
         start = end + 2;
     }
     return lines;
-}
-
-inline bool runningAsRoot() {
-    return geteuid() == 0;
 }
 
 // Drive C is the tree's directory "c", D its directory "d"; both exist.

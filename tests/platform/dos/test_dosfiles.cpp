@@ -275,19 +275,18 @@ TEST_F(DosFilesTest, FailedOpenDeliversNoNumber) {
 }
 
 TEST_F(DosFilesTest, PermissionFailuresAreAccessDenied) {
-    if (test::runningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    tree.writeFile("c/locked.txt", "x");
-    fs::permissions(tree.path("c/locked.txt"), fs::perms::none);
-    tree.makeDirectory("c/ro");
-    fs::permissions(tree.path("c/ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    DosMachine& m = dos();
-    m.openForReading("LOCKED.TXT");
-    EXPECT_EQ(lastError, 75);
-    lastError = 0;
-    m.openForWriting("RO\\NEW.TXT");
-    EXPECT_EQ(lastError, 75);
+    test::runAsOrdinaryUser(tree, [&] {
+        tree.writeFile("c/locked.txt", "x");
+        fs::permissions(tree.path("c/locked.txt"), fs::perms::none);
+        tree.makeDirectory("c/ro");
+        fs::permissions(tree.path("c/ro"), fs::perms::owner_read | fs::perms::owner_exec);
+        DosMachine& m = dos();
+        m.openForReading("LOCKED.TXT");
+        EXPECT_EQ(lastError, 75);
+        lastError = 0;
+        m.openForWriting("RO\\NEW.TXT");
+        EXPECT_EQ(lastError, 75);
+    });
 }
 
 TEST_F(DosFilesTest, TooManyOpenFilesIsError67) {

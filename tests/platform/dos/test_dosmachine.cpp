@@ -113,17 +113,16 @@ TEST_F(DosMachineTest, AVanishedDriveRootIsPathNotFound) {
 }
 
 TEST_F(DosMachineTest, AnUnreadableDirectoryIsAccessDenied) {
-    if (test::runningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    DosMachine& m = machine("c");
-    fs::permissions(tree.path("d"), fs::perms::none);
-    m.changeDirectory("D:\\");
-    EXPECT_EQ(lastError, 75);
-    fs::permissions(tree.path("c/DOS"), fs::perms::owner_write | fs::perms::owner_exec);
-    lastError = 0;
-    m.changeDirectory("C:\\DOS");
-    EXPECT_EQ(lastError, 75);
+    test::runAsOrdinaryUser(tree, [&] {
+        DosMachine& m = machine("c");
+        fs::permissions(tree.path("d"), fs::perms::none);
+        m.changeDirectory("D:\\");
+        EXPECT_EQ(lastError, 75);
+        fs::permissions(tree.path("c/DOS"), fs::perms::owner_write | fs::perms::owner_exec);
+        lastError = 0;
+        m.changeDirectory("C:\\DOS");
+        EXPECT_EQ(lastError, 75);
+    });
 }
 
 TEST_F(DosMachineTest, GetCurrentDirectoryHasNoDriveAndNoLeadingBackslash) {

@@ -120,12 +120,11 @@ TEST_F(HostDirectoryTest, MissingDirectoryIsPathNotFound) {
 }
 
 TEST_F(HostDirectoryTest, UnreadableDirectoryIsAccessDenied) {
-    if (test::runningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    tree.makeDirectory("locked");
-    fs::permissions(tree.path("locked"), fs::perms::none);
-    EXPECT_EQ(readHostDirectory(tree.path("locked").string()).error, 75);
+    test::runAsOrdinaryUser(tree, [&] {
+        tree.makeDirectory("locked");
+        fs::permissions(tree.path("locked"), fs::perms::none);
+        EXPECT_EQ(readHostDirectory(tree.path("locked").string()).error, 75);
+    });
 }
 
 TEST_F(HostDirectoryTest, CacheReusesAnUnchangedListing) {

@@ -360,12 +360,11 @@ TEST_F(InterpreterTest, AFileThatCannotBeMadeStopsTheCommand) {
 }
 
 TEST_F(InterpreterTest, UnreadableDirectoryIsNotListed) {
-    if (test::runningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    fs::permissions(tree.path("c/SUB/OLD"), fs::perms::owner_exec);
-    EXPECT_EQ(run("DIR OLD\\*.*"), "Access denied\r\n");
-    EXPECT_EQ(run("CD OLD"), "Invalid directory\r\n");
+    test::runAsOrdinaryUser(tree, [&] {
+        fs::permissions(tree.path("c/SUB/OLD"), fs::perms::owner_exec);
+        EXPECT_EQ(run("DIR OLD\\*.*"), "Access denied\r\n");
+        EXPECT_EQ(run("CD OLD"), "Invalid directory\r\n");
+    });
 }
 
 TEST(BuiltInInterpreter, AnswersToCommandComInAnyCase) {
