@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ascii.h"
+#include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/shortnames.h"
 

@@ -9,7 +9,7 @@
 #include "platform/dos/dosdirectories.h"
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/dosfiles.h"
-#include "platform/dos/shortnames.h"
+#include "platform/dos/dosupper.h"
 
 namespace fileopen {
 
