@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/dosfiles.h"
+#include "platform/dos/hostfiles.h"
 #include "platform/dos/masks.h"
 #include "platform/dos/shortnames.h"
 

@@ -7,9 +7,9 @@
 
 #include "platform/dos/dircommand.h"
 #include "platform/dos/dosdirectories.h"
-#include "platform/dos/hosterrors.h"
-#include "platform/dos/dosfiles.h"
 #include "platform/dos/dosupper.h"
+#include "platform/dos/hosterrors.h"
+#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 
