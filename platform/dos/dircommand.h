@@ -1,11 +1,13 @@
 // The interpreter's DIR command: DIR [drive:][path][mask] [/A[[:]attributes]]
-// [/O[[:]order]] [/B], listing in the classic format.
+// [/O[[:]order]] [/B]. The directory and mask are found here and the listing is
+// written here; dirswitches reads the arguments, dirorder sorts, dirformat makes
+// the text.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dospath.h"
+#include "platform/dos/dosfilesystem.h"
 
 namespace fileopen {
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos/hosterrors.h"
+#include "platform/dos/masks.h"
 
 namespace fileopen {
 
@@ -59,8 +60,7 @@ int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path) {
     if (location.entry != nullptr) {
         return dosError::accessDenied;
     }
-    if (location.name.find_first_of("*?") != std::string::npos ||
-        !isAcceptableNewName(location.name)) {
+    if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
         return dosError::badFileName;
     }
     std::string hostPath = location.hostParent;

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "platform/dos/dosdirectories.h"
-#include "platform/dos/dosfiles.h"
 #include "platform/dos/dospath.h"
+#include "platform/dos/filetable.h"
 #include "platform/dos/hosterrors.h"
+#include "platform/dos/hostfiles.h"
 #include "platform/dos/interpreter.h"
 #include "platform/dos/machinestate.h"
 #include "platform/errortrap.h"

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+#include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/shortnames.h"
 
@@ -12,14 +14,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char upperLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Host path components with "." and empty ones dropped and ".." taken back.
@@ -107,20 +101,10 @@ StartingPoint startOf(DosFileSystem& fileSystem, const DosPathParts& parts) {
 
 }  // namespace
 
-Drive* DosFileSystem::findDrive(char letter) {
-    letter = upperLetter(letter);
-    for (Drive& drive : drives) {
-        if (drive.letter == letter) {
-            return &drive;
-        }
-    }
-    return nullptr;
-}
-
 DosPathParts splitDosPath(std::string_view path) {
     DosPathParts parts;
     if (path.size() >= 2 && path[1] == ':' && isLetter(path[0])) {
-        parts.drive = upperLetter(path[0]);
+        parts.drive = upperCase(path[0]);
         path.remove_prefix(2);
     }
     parts.fromRoot = !path.empty() && isSeparator(path.front());
@@ -143,7 +127,7 @@ int unmappedDriveError(DosFileSystem& fileSystem, char letter) {
     if (fileSystem.findDrive(letter) != nullptr) {
         return 0;
     }
-    letter = upperLetter(letter);
+    letter = upperCase(letter);
     return letter == 'A' || letter == 'B' ? dosError::diskNotReady : dosError::pathNotFound;
 }
 

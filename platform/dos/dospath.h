@@ -10,32 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dosfilesystem.h"
 #include "platform/dos/hostdirectory.h"
 
 namespace fileopen {
-
-struct PathComponent {
-    std::string hostName;
-    std::string dosName;
-};
-
-// A directory below a drive's root, one component per level ("" at the root).
-using DirectoryPath = std::vector<PathComponent>;
-
-struct Drive {
-    char letter = 'C';
-    std::string hostRoot;   // absolute host directory
-    DirectoryPath current;  // the drive's current directory
-};
-
-// The drives of the machine, the current drive and the listings of what they hold.
-struct DosFileSystem {
-    std::vector<Drive> drives;  // in letter order
-    char currentDrive = 'C';
-    DirectoryCache cache;
-
-    Drive* findDrive(char letter);
-};
 
 // A DOS path taken apart, nothing looked up yet.
 struct DosPathParts {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace fileopen {
 namespace {
 
@@ -43,14 +45,12 @@ std::string quoted(std::string_view entry) {
 
 DriveMapping parseEntry(std::string_view entry) {
     const bool wellFormed =
-        entry.size() >= 3 && entry[1] == '=' && entry[2] == '/' &&
-        ((entry[0] >= 'A' && entry[0] <= 'Z') || (entry[0] >= 'a' && entry[0] <= 'z'));
+        entry.size() >= 3 && entry[1] == '=' && entry[2] == '/' && isLetter(entry[0]);
     if (!wellFormed) {
         throw DriveTableError("DOSDRIVES: entry " + quoted(entry) +
                               " is not LETTER=ABSOLUTE_DIRECTORY");
     }
-    const char letter = entry[0] >= 'a' ? static_cast<char>(entry[0] - 'a' + 'A') : entry[0];
-    return {letter, normalisedDirectory(entry.substr(2))};
+    return {upperCase(entry[0]), normalisedDirectory(entry.substr(2))};
 }
 
 bool isDirectory(const std::string& path) {

@@ -1,8 +1,6 @@
 // One host directory as the DOS machine sees it: its entries under their DOS names,
-// read once and kept in a cache while the directory is unchanged.
+// with size and time read for the entries a listing shows.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace fileopen {
@@ -55,30 +52,5 @@ DirectoryRead readHostDirectory(const std::string& hostPath);
 // Returns a DOS code when the directory itself cannot be opened.
 int readEntryStatus(const std::string& hostPath, HostDirectory& directory,
                     const std::vector<std::size_t>& indices);
-
-// Directory listings by host path, reused while the directory's identity and
-// modification time are unchanged. A listing taken in the same clock tick as the
-// directory's last change is not trusted, since a change right after it could
-// leave the time unchanged.
-class DirectoryCache {
-  public:
-    DirectoryRead get(const std::string& hostPath);
-    // Drops the listing of a directory this process has just changed.
-    void forget(const std::string& hostPath);
-
-  private:
-    struct Slot {
-        std::shared_ptr<HostDirectory> directory;
-        dev_t device = 0;
-        ino_t inode = 0;
-        timespec modified{};
-        bool trusted = false;
-        std::uint64_t lastUse = 0;
-    };
-    void evictOldest();
-
-    std::unordered_map<std::string, Slot> slots_;
-    std::uint64_t useCounter_ = 0;
-};
 
 }  // namespace fileopen

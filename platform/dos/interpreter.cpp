@@ -5,35 +5,18 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos/dircommand.h"
 #include "platform/dos/dosdirectories.h"
+#include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/dosfiles.h"
-#include "platform/dos/shortnames.h"
+#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 
 namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 struct Redirection {
     std::string path;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fileopen/dosmachine.h"
-#include "platform/dos/dosfiles.h"
 #include "platform/dos/dospath.h"
+#include "platform/dos/filetable.h"
 
 namespace fileopen {
 

@@ -2,7 +2,7 @@
 // of its field with "?", and a name matches when every position of both fields does.
 #include "platform/dos/masks.h"
 
-#include "platform/dos/shortnames.h"
+#include "platform/dos/dosupper.h"
 
 namespace fileopen {
 namespace {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fileopen {
@@ -18,12 +17,5 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
 // characters, optionally "." and 1-3 extension characters, all of them allowed in a
 // short name, upper case, and not a device name.
 bool isValidShortName(const std::string& name);
-
-// Code page 437 text upper-cased as DOS upper-cases names: a-z and the accented small
-// letters, to their capital where the code page has it (\x84 -> \x8E), else to the
-// plain letter (\x85 -> A); every other byte unchanged. Names, masks and path
-// components are compared in this form.
-char toDosUpper(char c);
-std::string toDosUpper(std::string_view text);
 
 }  // namespace fileopen

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/directorycache.h"
 #include "platform/dos/dosfixture.h"
 #include "platform/dos/hostdirectory.h"
 #include "support/fixturetree.h"

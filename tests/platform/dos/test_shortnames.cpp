@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dosupper.h"
 #include "platform/dos/shortnames.h"
 
 namespace fileopen {
