@@ -43,14 +43,8 @@ std::string dateAndTime(std::time_t time) {
         return "00-00-00  12:00a";
     }
     const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    if (local.tm_year < 0) {
-        // Before 1900 the year field is negative; rare enough for the slow way.
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d-%02d-%02d %3d:%02d%c", local.tm_mon + 1,
-                      local.tm_mday, local.tm_year % 100, hour, local.tm_min,
-                      local.tm_hour < 12 ? 'a' : 'p');
-        return text;
-    }
+    // The year's last two digits, also for years before 1900 (tm_year < 0).
+    const int year = ((local.tm_year + 1900) % 100 + 100) % 100;
     std::string text = "MM-DD-YY  hh:mmx";
     const auto twoDigits = [&text](std::size_t at, int value) {
         text[at] = static_cast<char>('0' + value / 10);
@@ -58,7 +52,7 @@ std::string dateAndTime(std::time_t time) {
     };
     twoDigits(0, local.tm_mon + 1);
     twoDigits(3, local.tm_mday);
-    twoDigits(6, local.tm_year % 100);
+    twoDigits(6, year);
     twoDigits(10, hour);
     if (hour < 10) {
         text[10] = ' ';
@@ -112,7 +106,8 @@ void appendTimeAndLineEnd(std::string& out, std::time_t modified, TimeText& time
 }  // namespace
 
 const std::string& TimeText::of(std::time_t time) {
-    const std::time_t minute = time / 60;
+    // Rounded down, so that the seconds before 1970 fall in their own minute.
+    const std::time_t minute = time >= 0 ? time / 60 : (time - 59) / 60;
     if (minute != minute_ || text_.empty()) {
         minute_ = minute;
         text_ = dateAndTime(time);

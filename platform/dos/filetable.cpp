@@ -156,7 +156,8 @@ int readRecordBytes(RecordReader& file, char* out, int count, int& delivered) {
 
 }  // namespace
 
-FileTable::FileTable(FileTable&& other) noexcept : files_(std::move(other.files_)) {
+FileTable::FileTable(FileTable&& other) noexcept
+    : files_(std::move(other.files_)), bytesLeft_(other.bytesLeft_) {
     other.files_.clear();
 }
 
@@ -164,6 +165,7 @@ FileTable& FileTable::operator=(FileTable&& other) noexcept {
     if (this != &other) {
         closeAll();
         files_ = std::move(other.files_);
+        bytesLeft_ = other.bytesLeft_;
         other.files_.clear();
     }
     return *this;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
 #include "fileopen/dosmachine.h"
+#include "platform/errortrap.h"
 #include "support/fixturetree.h"
 #include "support/ordinaryuser.h"
 

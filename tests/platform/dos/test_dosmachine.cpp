@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
-#include "platform/dos/dosfixture.h"
 #include "fileopen/dosmachine.h"
+#include "platform/dos/dosfixture.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "dosfixture.h"
 #include "fileopen/cp437.h"
-#include "platform/dos/shortnames.h"
-#include "platform/console/finalscreen.h"
 #include "fileopen/textscreen.h"
+#include "platform/console/finalscreen.h"
+#include "platform/dos/shortnames.h"
 #include "support/hostilenames.h"
 
 namespace fileopen::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
 #include "platform/dos/dosfixture.h"
 #include "platform/dos/interpreter.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 namespace {
