@@ -129,14 +129,17 @@ DotEntries dotEntriesOf(const DirectoryPath& path, const AttributeFilter& filter
     return {shown && matchesMask(mask, "."), shown && matchesMask(mask, "..")};
 }
 
-std::time_t modifiedTime(const std::string& hostPath) {
+std::time_t modifiedTime(const Drive& drive, const DirectoryPath& path) {
+    const Opened directory = openBeneath(drive.tree, relativeHostPath(path), O_PATH);
     struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 ? status.st_mtim.tv_sec : 0;
+    return directory.error == 0 && fstat(directory.fd.get(), &status) == 0 ? status.st_mtim.tv_sec
+                                                                           : 0;
 }
 
-std::uint64_t bytesFree(const std::string& hostPath) {
+std::uint64_t bytesFree(const Drive& drive, const DirectoryPath& path) {
+    const Opened directory = openBeneath(drive.tree, relativeHostPath(path), O_PATH);
     struct statvfs status {};
-    if (statvfs(hostPath.c_str(), &status) != 0) {
+    if (directory.error != 0 || fstatvfs(directory.fd.get(), &status) != 0) {
         return 0;
     }
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
@@ -151,15 +154,15 @@ void writeBareListing(const std::vector<const HostEntry*>& listed, CommandOutput
     }
 }
 
-void appendDotLines(std::string& out, const ListingTarget& target, const std::string& hostPath,
-                    DotEntries dots, TimeText& times) {
+void appendDotLines(std::string& out, const ListingTarget& target, DotEntries dots,
+                    TimeText& times) {
     if (dots.dot) {
-        appendDotLine(out, ".", modifiedTime(hostPath), times);
+        appendDotLine(out, ".", modifiedTime(*target.drive, target.path), times);
     }
     if (dots.dotDot) {
         DirectoryPath parent = target.path;
         parent.pop_back();
-        appendDotLine(out, "..", modifiedTime(hostPathOf(*target.drive, parent)), times);
+        appendDotLine(out, "..", modifiedTime(*target.drive, parent), times);
     }
 }
 
@@ -175,7 +178,7 @@ std::uint64_t appendEntryLines(const std::vector<const HostEntry*>& listed, Time
     return bytes;
 }
 
-void writeFullListing(const ListingTarget& target, const std::string& hostPath, DotEntries dots,
+void writeFullListing(const ListingTarget& target, DotEntries dots,
                       const std::vector<const HostEntry*>& listed, CommandOutput& result) {
     appendHeader(result.output, *target.drive, target.path);
     if (listed.empty() && dots.count() == 0) {
@@ -183,15 +186,17 @@ void writeFullListing(const ListingTarget& target, const std::string& hostPath, 
         return;
     }
     TimeText times;
-    appendDotLines(result.output, target, hostPath, dots, times);
+    appendDotLines(result.output, target, dots, times);
     const std::uint64_t bytes = appendEntryLines(listed, times, result);
-    appendSummary(result.output, listed.size() + dots.count(), bytes, bytesFree(hostPath));
+    appendSummary(result.output, listed.size() + dots.count(), bytes,
+                  bytesFree(*target.drive, target.path));
 }
 
 void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const DirOptions& options,
                   CommandOutput& result) {
-    const std::string hostPath = hostPathOf(*target.drive, target.path);
-    DirectoryRead read = fileSystem.cache.get(hostPath);
+    const HostTree& tree = target.drive->tree;
+    const std::string relative = relativeHostPath(target.path);
+    DirectoryRead read = fileSystem.cache.get(tree, relative);
     if (read.error != 0) {
         tellScreen(result, messageFor(read.error));
         return;
@@ -199,7 +204,7 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
     HostDirectory& directory = *read.directory;
     const DosMask mask = parseMask(target.mask);
     const std::vector<std::size_t> selected = selectedEntries(directory, options.filter, mask);
-    if (const int error = readEntryStatus(hostPath, directory, selected); error != 0) {
+    if (const int error = readEntryStatus(tree, relative, directory, selected); error != 0) {
         tellScreen(result, messageFor(error));
         return;
     }
@@ -208,8 +213,7 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         writeBareListing(listed, result);
         return;
     }
-    writeFullListing(target, hostPath, dotEntriesOf(target.path, options.filter, mask), listed,
-                     result);
+    writeFullListing(target, dotEntriesOf(target.path, options.filter, mask), listed, result);
 }
 
 }  // namespace

@@ -12,9 +12,6 @@ namespace fileopen {
 
 namespace {
 
-// More listings than a user walks through in one session; the oldest goes first.
-constexpr std::size_t cacheSlots = 64;
-
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -23,53 +20,102 @@ bool earlier(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// Every name a listing and the names departed before it hold, by host name.
+std::vector<GivenName> givenNames(const HostDirectory* directory,
+                                  const std::vector<GivenName>& departed) {
+    std::vector<GivenName> given;
+    if (directory != nullptr) {
+        given.reserve(directory->entries.size() + departed.size());
+        for (const HostEntry& entry : directory->entries) {
+            given.push_back({entry.hostName, entry.dosName});
+        }
+    }
+    given.insert(given.end(), departed.begin(), departed.end());
+    std::sort(given.begin(), given.end(),
+              [](const GivenName& a, const GivenName& b) { return a.hostName < b.hostName; });
+    return given;
+}
+
+std::vector<std::string> hostNamesOf(const std::vector<ReadEntry>& entries) {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const ReadEntry& entry : entries) {
+        names.push_back(entry.hostName);
+    }
+    return names;
+}
+
+struct OpenDirectory {
+    int error = 0;  // DOS code
+    HostFd fd;
+    struct stat status {};
+};
+
+OpenDirectory openDirectory(const HostTree& tree, std::string_view relative, int flags) {
+    Opened opened = openBeneath(tree, relative, flags | O_DIRECTORY);
+    if (opened.error != 0) {
+        return {dosCodeForDirectory(opened.error), {}, {}};
+    }
+    OpenDirectory directory{0, std::move(opened.fd), {}};
+    if (fstat(directory.fd.get(), &directory.status) != 0) {
+        directory.error = dosCodeForDirectory(errno);
+    }
+    return directory;
+}
+
 }  // namespace
 
-DirectoryRead DirectoryCache::get(const std::string& hostPath) {
+DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relative) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    struct stat status {};
-    if (stat(hostPath.c_str(), &status) != 0) {
-        const int hostErrno = errno;
-        slots_.erase(hostPath);
-        return {dosCodeForDirectory(hostErrno), nullptr};
+    const OpenDirectory directory = openDirectory(tree, relative, O_RDONLY);
+    if (directory.error != 0) {
+        return {directory.error, nullptr};
     }
-    if (!S_ISDIR(status.st_mode)) {
-        slots_.erase(hostPath);
-        return {dosCodeForDirectory(ENOTDIR), nullptr};
+    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
+    if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
+        return {0, slot.directory};
     }
-    auto found = slots_.find(hostPath);
-    if (found != slots_.end() && found->second.trusted && found->second.device == status.st_dev &&
-        found->second.inode == status.st_ino && sameTime(found->second.modified, status.st_mtim)) {
-        found->second.lastUse = ++useCounter_;
-        return {0, found->second.directory};
-    }
-    DirectoryRead read = readHostDirectory(hostPath);
-    if (read.error != 0) {
-        slots_.erase(hostPath);
-        return read;
-    }
-    Slot slot{
-        read.directory, status.st_dev, status.st_ino, status.st_mtim, earlier(status.st_mtim, now),
-        ++useCounter_};
-    slots_.insert_or_assign(hostPath, std::move(slot));
-    if (slots_.size() > cacheSlots) {
-        evictOldest();
-    }
+    DirectoryRead read =
+        refresh(tree, relative, directory.fd.get(), slot, directory.status.st_mtim);
+    slot.trusted = read.error == 0 && earlier(directory.status.st_mtim, now);
     return read;
 }
 
-void DirectoryCache::forget(const std::string& hostPath) {
-    slots_.erase(hostPath);
+DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
+                                      int directoryFd, Slot& slot, const timespec& modified) {
+    EntriesRead read = readEntries(tree, relative, directoryFd, slot.leftOut);
+    if (read.error != 0) {
+        return {read.error, nullptr};
+    }
+    std::vector<GivenName> given = givenNames(slot.directory.get(), slot.departed);
+    std::vector<std::string> hostNames = hostNamesOf(read.entries);
+    slot.directory = namedListing(std::move(read.entries), given);
+    slot.departed = departedNames(hostNames, std::move(given));
+    slot.modified = modified;
+    return {0, slot.directory};
 }
 
-void DirectoryCache::evictOldest() {
-    auto oldest = std::min_element(slots_.begin(), slots_.end(), [](const auto& a, const auto& b) {
-        return a.second.lastUse < b.second.lastUse;
-    });
-    if (oldest != slots_.end()) {
-        slots_.erase(oldest);
+void DirectoryCache::forget(const HostTree& tree, std::string_view relative) {
+    const OpenDirectory directory = openDirectory(tree, relative, O_PATH);
+    if (directory.error != 0) {
+        return;
     }
+    auto found = slots_.find({directory.status.st_dev, directory.status.st_ino});
+    if (found != slots_.end()) {
+        found->second.trusted = false;
+    }
+}
+
+void DirectoryCache::leaveOut(const HostTree& tree, std::string_view relative,
+                              const std::string& hostName) {
+    const OpenDirectory directory = openDirectory(tree, relative, O_PATH);
+    if (directory.error != 0) {
+        return;
+    }
+    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
+    slot.leftOut.push_back(hostName);
+    slot.trusted = false;
 }
 
 }  // namespace fileopen

@@ -1,42 +1,50 @@
-// Directory listings kept by host path, so that a directory is read again only
-// after it has changed.
+// Directory listings kept for the machine's life, one per host directory, so that
+// a directory is read again only after it has changed and its entries keep the
+// DOS names they were given.
 #pragma once
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/dos/hostdirectory.h"
+#include "platform/dos/hosttree.h"
 
 namespace fileopen {
 
-// Directory listings by host path, reused while the directory's identity and
-// modification time are unchanged. A listing taken in the same clock tick as the
+// Listings by directory (device and inode), reused while the directory's
+// modification time is unchanged. A listing taken in the same clock tick as the
 // directory's last change is not trusted, since a change right after it could
-// leave the time unchanged.
+// leave the time unchanged. When a directory has changed, the entries it still
+// holds keep their names and new ones get names it never gave (stableNames).
 class DirectoryCache {
   public:
-    DirectoryRead get(const std::string& hostPath);
-    // Drops the listing of a directory this process has just changed.
-    void forget(const std::string& hostPath);
+    // The listing of the directory at `relative` in the tree.
+    DirectoryRead get(const HostTree& tree, std::string_view relative);
+    // The directory this process has just changed is read again at its next use.
+    void forget(const HostTree& tree, std::string_view relative);
+    // An entry that no listing of its directory shows, whatever it holds later.
+    void leaveOut(const HostTree& tree, std::string_view relative, const std::string& hostName);
 
   private:
+    using Identity = std::pair<dev_t, ino_t>;
     struct Slot {
         std::shared_ptr<HostDirectory> directory;
-        dev_t device = 0;
-        ino_t inode = 0;
+        std::vector<GivenName> departed;  // names of entries that are gone, by host name
         timespec modified{};
         bool trusted = false;
-        std::uint64_t lastUse = 0;
+        std::vector<std::string> leftOut;
     };
-    void evictOldest();
+    DirectoryRead refresh(const HostTree& tree, std::string_view relative, int directoryFd,
+                          Slot& slot, const timespec& modified);
 
-    std::unordered_map<std::string, Slot> slots_;
-    std::uint64_t useCounter_ = 0;
+    std::map<Identity, Slot> slots_;
 };
 
 }  // namespace fileopen

@@ -70,7 +70,7 @@ std::string volumeSerial(const Drive& drive) {
         hash *= 16777619U;
     };
     mix(drive.letter);
-    for (char c : drive.hostRoot) {
+    for (char c : drive.tree.root) {
         mix(c);
     }
     char text[16];

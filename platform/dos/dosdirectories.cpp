@@ -4,28 +4,69 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <utility>
 
+#include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/masks.h"
+#include "platform/exitcleanup.h"
 
 namespace fileopen {
 
 namespace {
 
 // A directory the machine can stand in: it exists, and it can be read and searched.
-int usableDirectory(const std::string& hostPath) {
-    struct stat status {};
-    if (stat(hostPath.c_str(), &status) != 0) {
+int usableDirectory(const Drive& drive, const DirectoryPath& path) {
+    const Opened directory =
+        openBeneath(drive.tree, relativeHostPath(path), O_RDONLY | O_DIRECTORY);
+    if (directory.error != 0) {
+        return directory.error == ENOTDIR ? dosError::pathNotFound
+                                          : dosCodeForDirectory(directory.error);
+    }
+    // Looking up "." in it needs the right to search it.
+    const HostFd searched(openat(directory.fd.get(), ".", O_PATH | O_CLOEXEC));
+    return searched.isOpen() ? 0 : dosCodeForDirectory(errno);
+}
+
+// Makes the directory exclusively and for this user only, and holds it and the
+// directory that holds it open.
+int makeAndHold(const EntryLocation& location, PrivateDirectory& made) {
+    Opened parent = openBeneath(*location.tree, location.relativeParent, O_PATH | O_DIRECTORY);
+    if (parent.error != 0) {
+        return dosCodeForDirectory(parent.error);
+    }
+    if (mkdirat(parent.fd.get(), location.name.c_str(), 0700) != 0) {
         return dosCodeForDirectory(errno);
     }
-    if (!S_ISDIR(status.st_mode)) {
-        return dosError::pathNotFound;
+    HostFd directory(openat(parent.fd.get(), location.name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!directory.isOpen()) {
+        const int error = dosCodeForDirectory(errno);
+        unlinkat(parent.fd.get(), location.name.c_str(), AT_REMOVEDIR);
+        return error;
     }
-    if (faccessat(AT_FDCWD, hostPath.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
-        return dosCodeForDirectory(errno);
-    }
+    made.parent = std::move(parent.fd);
+    made.directory = std::move(directory);
+    made.hostName = location.name;
     return 0;
+}
+
+// A drive whose current directory lies in a private directory that goes stands in
+// the directory that held it.
+void leaveDirectory(DosFileSystem& fileSystem, const PrivateDirectory& directory) {
+    Drive* drive = fileSystem.findDrive(directory.drive);
+    if (drive == nullptr || drive->current.size() < directory.path.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < directory.path.size(); ++i) {
+        if (drive->current[i].hostName != directory.path[i].hostName) {
+            return;
+        }
+    }
+    drive->current.resize(directory.path.size() - 1);
 }
 
 // Changing directory knows two refusals: access denied, and everything else.
@@ -45,7 +86,7 @@ int changeDirectory(DosFileSystem& fileSystem, std::string_view path) {
         return changeDirectoryCode(location.error);
     }
     Drive& drive = *fileSystem.findDrive(location.drive);
-    if (const int error = usableDirectory(hostPathOf(drive, location.path)); error != 0) {
+    if (const int error = usableDirectory(drive, location.path); error != 0) {
         return changeDirectoryCode(error);
     }
     drive.current = std::move(location.path);
@@ -57,25 +98,34 @@ int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path) {
     if (location.error != 0) {
         return location.error;
     }
-    if (location.entry != nullptr) {
+    // An existing entry, or a private directory of the same name, which no
+    // listing shows.
+    if (location.entry != nullptr || location.privateDirectory != nullptr ||
+        fileSystem.findPrivateDirectory(path) != nullptr) {
         return dosError::accessDenied;
     }
     if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
         return dosError::badFileName;
     }
-    std::string hostPath = location.hostParent;
-    if (hostPath.back() != '/') {
-        hostPath += '/';
+    auto made = std::make_unique<PrivateDirectory>();
+    if (const int error = makeAndHold(location, *made); error != 0) {
+        return error;
     }
-    hostPath += location.name;
-    fileSystem.cache.forget(location.hostParent);
-    if (mkdir(hostPath.c_str(), 0700) != 0) {
-        return dosCodeForDirectory(errno);
-    }
+    made->boundPath = boundPathForm(path);
+    made->drive = location.drive;
+    made->path = location.parent;
+    made->path.push_back({location.name, toDosUpper(location.name)});
+    made->cleanupSlot =
+        exitCleanup::addDirectory(made->parent.get(), made->directory.get(), made->hostName);
+    fileSystem.cache.leaveOut(*location.tree, location.relativeParent, location.name);
+    fileSystem.privateDirectories.push_back(std::move(made));
     return 0;
 }
 
 int removeDirectory(DosFileSystem& fileSystem, std::string_view path) {
+    if (PrivateDirectory* own = fileSystem.findPrivateDirectory(path)) {
+        return discardPrivateDirectory(fileSystem, *own);
+    }
     DirectoryLocation location = resolveDirectory(fileSystem, path);
     if (location.error != 0) {
         return location.error;
@@ -84,18 +134,35 @@ int removeDirectory(DosFileSystem& fileSystem, std::string_view path) {
     if (location.path.empty()) {
         return dosError::accessDenied;
     }
-    const std::string hostPath = hostPathOf(drive, location.path);
-    if (hostPathOf(drive, drive.current) == hostPath) {
+    if (hostPathOf(drive, drive.current) == hostPathOf(drive, location.path)) {
         return dosError::accessDenied;
     }
     DirectoryPath parent = location.path;
     parent.pop_back();
-    fileSystem.cache.forget(hostPathOf(drive, parent));
-    fileSystem.cache.forget(hostPath);
-    if (rmdir(hostPath.c_str()) != 0) {
+    const Opened parentFd = openBeneath(drive.tree, relativeHostPath(parent), O_PATH | O_DIRECTORY);
+    if (parentFd.error != 0) {
+        return dosCodeForDirectory(parentFd.error);
+    }
+    fileSystem.cache.forget(drive.tree, relativeHostPath(parent));
+    if (unlinkat(parentFd.fd.get(), location.path.back().hostName.c_str(), AT_REMOVEDIR) != 0) {
         return dosCodeForDirectory(errno);
     }
     return 0;
+}
+
+int discardPrivateDirectory(DosFileSystem& fileSystem, PrivateDirectory& directory) {
+    exitCleanup::dropDirectory(directory.cleanupSlot);
+    const bool removed = exitCleanup::removeDirectory(
+        directory.parent.get(), directory.directory.get(), directory.hostName.c_str());
+    const int error = removed ? 0 : dosCodeForDirectory(errno);
+    leaveDirectory(fileSystem, directory);
+    auto& all = fileSystem.privateDirectories;
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&directory](const std::unique_ptr<PrivateDirectory>& held) {
+                                 return held.get() == &directory;
+                             }),
+              all.end());
+    return error;
 }
 
 }  // namespace fileopen

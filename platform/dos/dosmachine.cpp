@@ -68,8 +68,11 @@ DosMachine::DosMachine(DriveTable drives, Environment environment,
                        const std::string& hostWorkingDirectory)
     : state_(std::make_unique<State>()) {
     DosFileSystem& fileSystem = state_->fileSystem;
+    // DOSLINKS=follow lets links lead wherever they point, out of their drive too.
+    const bool followLinksOut = variable(environment, "DOSLINKS") == "follow";
     for (DriveMapping& mapping : drives) {
-        fileSystem.drives.push_back({mapping.letter, std::move(mapping.hostDirectory), {}});
+        fileSystem.drives.push_back(
+            {mapping.letter, {std::move(mapping.hostDirectory), followLinksOut}, {}});
     }
     state_->environment = std::move(environment);
     if (std::optional<HostPlace> place = placeOfHostPath(fileSystem, hostWorkingDirectory)) {
@@ -91,7 +94,15 @@ DosMachine DosMachine::fromHost() {
 
 DosMachine::DosMachine(DosMachine&&) noexcept = default;
 DosMachine& DosMachine::operator=(DosMachine&&) noexcept = default;
-DosMachine::~DosMachine() = default;
+DosMachine::~DosMachine() {
+    // Whatever private directory a program left is removed with the machine.
+    if (state_) {
+        DosFileSystem& fileSystem = state_->fileSystem;
+        while (!fileSystem.privateDirectories.empty()) {
+            discardPrivateDirectory(fileSystem, *fileSystem.privateDirectories.back());
+        }
+    }
+}
 
 void DosMachine::setScreenOutput(ScreenOutput output) {
     state_->screen = std::move(output);
@@ -194,9 +205,14 @@ std::string DosMachine::environmentValue(std::string_view name) const {
     std::optional<std::string> value = variable(environment, key);
     const bool pathVariable = key == "TEMP" || key == "TMP" || key == "COMSPEC";
     if (key == "TEMP" && !value && !variable(environment, "TMP")) {
-        // What a DOS start-up sets when nothing else does: the host's scratch place.
+        // What a DOS start-up sets when nothing else does: the host's scratch place,
+        // when one of the drives holds it.
         std::optional<std::string> hostTemp = variable(environment, "TMPDIR");
-        value = hostTemp && hostTemp->front() == '/' ? *hostTemp : "/tmp";
+        const std::string scratch = hostTemp && hostTemp->front() == '/' ? *hostTemp : "/tmp";
+        if (std::optional<HostPlace> place = placeOfHostPath(state_->fileSystem, scratch)) {
+            return dosPathText(place->drive, place->path);
+        }
+        return {};
     }
     if (!value) {
         return {};

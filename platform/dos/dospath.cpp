@@ -71,7 +71,7 @@ int walkDirectories(DosFileSystem& fileSystem, const Drive& drive, DirectoryPath
             }
             continue;
         }
-        DirectoryRead read = fileSystem.cache.get(hostPathOf(drive, path));
+        DirectoryRead read = fileSystem.cache.get(drive.tree, relativeHostPath(path));
         if (read.error != 0) {
             return read.error;
         }
@@ -132,7 +132,7 @@ int unmappedDriveError(DosFileSystem& fileSystem, char letter) {
 }
 
 std::string hostPathOf(const Drive& drive, const DirectoryPath& path) {
-    std::string hostPath = drive.hostRoot;
+    std::string hostPath = drive.tree.root;
     for (const PathComponent& component : path) {
         if (hostPath.empty() || hostPath.back() != '/') {
             hostPath += '/';
@@ -187,9 +187,30 @@ DirectoryLocation resolveDirectory(DosFileSystem& fileSystem, std::string_view p
     return {0, start.drive->letter, std::move(start.path)};
 }
 
+// The entry a path names in a private directory: the part before its last
+// separator is the DOS path the directory was made under.
+bool resolvePrivateEntry(DosFileSystem& fileSystem, std::string_view path,
+                         EntryLocation& location) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string_view::npos || cut + 1 == path.size()) {
+        return false;
+    }
+    PrivateDirectory* directory = fileSystem.findPrivateDirectory(path.substr(0, cut));
+    if (directory == nullptr) {
+        return false;
+    }
+    location.privateDirectory = directory;
+    location.drive = directory->drive;
+    location.name = std::string(path.substr(cut + 1));
+    return true;
+}
+
 EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path) {
-    DosPathParts parts = splitDosPath(path);
     EntryLocation location;
+    if (resolvePrivateEntry(fileSystem, path, location)) {
+        return location;
+    }
+    DosPathParts parts = splitDosPath(path);
     if (parts.components.empty() || parts.endsWithSeparator) {
         location.error = dosError::badFileName;
         return location;
@@ -210,9 +231,11 @@ EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path) {
         return location;
     }
     location.drive = start.drive->letter;
+    location.tree = &start.drive->tree;
     location.hostParent = hostPathOf(*start.drive, start.path);
+    location.relativeParent = relativeHostPath(start.path);
     location.parent = std::move(start.path);
-    DirectoryRead read = fileSystem.cache.get(location.hostParent);
+    DirectoryRead read = fileSystem.cache.get(*location.tree, location.relativeParent);
     if (read.error != 0) {
         location.error = read.error;
         return location;
@@ -228,11 +251,14 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
         return hostPathOf(*fileSystem.findDrive(directory.drive), directory.path);
     }
     EntryLocation location = resolveEntry(fileSystem, path);
-    if (location.error != 0) {
-        return std::nullopt;
+    if (location.error != 0 || location.privateDirectory != nullptr) {
+        return std::nullopt;  // a private directory is no part of the drives
     }
     if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
         return std::nullopt;  // no file of that name can exist here
+    }
+    if (location.entry != nullptr && location.entry->leadsOut) {
+        return std::nullopt;  // the link's target lies outside the drive
     }
     std::string hostPath = location.hostParent;
     if (hostPath.back() != '/') {
@@ -250,8 +276,8 @@ std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::s
     Drive* best = nullptr;
     std::size_t bestLength = 0;
     for (Drive& drive : fileSystem.drives) {
-        std::vector<std::vector<std::string>> roots{hostComponents(drive.hostRoot)};
-        if (std::optional<std::string> real = realPathOf(drive.hostRoot)) {
+        std::vector<std::vector<std::string>> roots{hostComponents(drive.tree.root)};
+        if (std::optional<std::string> real = realPathOf(drive.tree.root)) {
             roots.push_back(hostComponents(*real));
         }
         for (const auto& root : roots) {
@@ -271,7 +297,7 @@ std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::s
         const HostEntry* entry = nullptr;
         DirectoryRead read;
         if (listed) {
-            read = fileSystem.cache.get(hostPathOf(*best, place.path));
+            read = fileSystem.cache.get(best->tree, relativeHostPath(place.path));
             entry = read.error == 0 ? read.directory->findHostName(name) : nullptr;
         }
         // Below a part that cannot be listed, names are given the form they would

@@ -47,10 +47,15 @@ struct EntryLocation {
     int error = 0;
     char drive = 0;
     DirectoryPath parent;
+    const HostTree* tree = nullptr;          // of the drive
     std::string hostParent;                  // host path of `parent`
+    std::string relativeParent;              // `parent` in the drive's tree
     std::string name;                        // the last component as written
     std::shared_ptr<HostDirectory> listing;  // of the parent
     const HostEntry* entry = nullptr;        // the entry `name` names, if any
+    // Set instead of all the above but `drive` and `name` when the parent is a
+    // private directory: `name` is then the host name of the entry.
+    PrivateDirectory* privateDirectory = nullptr;
 };
 // The parent directory of the last component and the entry that component names
 // (nullptr when there is none). Fails when the parent does not resolve (76), or

@@ -26,20 +26,6 @@ int descriptorOf(const OpenFile& file) {
     return std::visit([](const auto& open) { return open.fd; }, file);
 }
 
-// Opens the existing file a DOS path names for reading. Non-blocking, so that a
-// named pipe cannot hold the program at the open.
-HostFile openExisting(DosFileSystem& fileSystem, std::string_view path) {
-    const ExistingFile existing = existingFile(fileSystem, path);
-    if (existing.error != 0) {
-        return {existing.error, -1};
-    }
-    const int fd = open(existing.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return {dosCodeForFile(errno), -1};
-    }
-    return {0, fd};
-}
-
 // Reads the next block once everything read ahead is delivered.
 int fill(TextReader& file) {
     if (file.used < file.buffer.size() || file.hostEnd) {
@@ -216,7 +202,7 @@ FileTable::Lookup<File> FileTable::find(int number) {
 }
 
 FileTable::Opened FileTable::openForReading(DosFileSystem& fileSystem, std::string_view path) {
-    const HostFile opened = openExisting(fileSystem, path);
+    const HostFile opened = openExistingFile(fileSystem, path);
     if (opened.error != 0) {
         return {opened.error, 0};
     }
@@ -236,7 +222,7 @@ FileTable::Opened FileTable::openForWriting(DosFileSystem& fileSystem, std::stri
 }
 
 FileTable::Opened FileTable::openForRecords(DosFileSystem& fileSystem, std::string_view path) {
-    const HostFile opened = openExisting(fileSystem, path);
+    const HostFile opened = openExistingFile(fileSystem, path);
     if (opened.error != 0) {
         return {opened.error, 0};
     }

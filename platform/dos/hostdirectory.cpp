@@ -24,24 +24,36 @@ bool isDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// The directory type readdir reports is enough except for links and file systems
-// that do not report types; those are asked with a stat that follows links.
-bool isDirectoryEntry(int directoryFd, const dirent& entry) {
-    if (entry.d_type == DT_DIR) {
-        return true;
-    }
+// What an entry is when the host does not say or when it is a link: a link is
+// what it leads to, as long as that lies inside the tree.
+ReadEntry classified(const HostTree& tree, std::string_view relative, int directoryFd,
+                     const dirent& entry) {
+    ReadEntry read{entry.d_name, entry.d_type == DT_DIR, false, false};
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return false;
+        return read;
     }
     struct stat status {};
-    return fstatat(directoryFd, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    if (fstatat(directoryFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return read;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+        read.isDirectory = S_ISDIR(status.st_mode);
+        return read;
+    }
+    read.isLink = true;
+    if (tree.followLinksOut) {
+        read.isDirectory =
+            fstatat(directoryFd, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        return read;
+    }
+    const Opened target = openBeneath(tree, childOf(relative, entry.d_name), O_PATH);
+    if (target.error == 0) {
+        read.isDirectory = fstat(target.fd.get(), &status) == 0 && S_ISDIR(status.st_mode);
+    } else {
+        read.leadsOut = target.error == EXDEV;
+    }
+    return read;
 }
-
-// What readdir tells of one entry.
-struct ReadName {
-    std::string hostName;
-    bool isDirectory = false;
-};
 
 // Indices of the entries in DIR's name order, sorted on the blank-padded fields
 // side by side in one key.
@@ -71,33 +83,6 @@ std::vector<std::uint32_t> dosNameOrder(const std::vector<HostEntry>& entries) {
     return order;
 }
 
-// The entries in byte order of the host names with their DOS names.
-std::shared_ptr<HostDirectory> directoryOf(std::vector<ReadName> read) {
-    std::sort(read.begin(), read.end(),
-              [](const ReadName& a, const ReadName& b) { return a.hostName < b.hostName; });
-    std::vector<std::string> hostNames(read.size());
-    std::vector<bool> directories(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        hostNames[i] = std::move(read[i].hostName);
-        directories[i] = read[i].isDirectory;
-    }
-    std::vector<ReadName>().swap(read);
-    std::vector<std::string> dosNames = assignShortNames(hostNames);
-    auto directory = std::make_shared<HostDirectory>();
-    directory->entries.resize(hostNames.size());
-    for (std::size_t i = 0; i < hostNames.size(); ++i) {
-        HostEntry& entry = directory->entries[i];
-        entry.hidden = hostNames[i].front() == '.';
-        entry.hostName = std::move(hostNames[i]);
-        entry.dosName = std::move(dosNames[i]);
-        entry.isDirectory = directories[i];
-    }
-    std::vector<std::string>().swap(hostNames);
-    std::vector<std::string>().swap(dosNames);
-    directory->byDosName = dosNameOrder(directory->entries);
-    return directory;
-}
-
 std::pair<std::string_view, std::string_view> dosNameFields(std::string_view dosName) {
     const std::size_t dot = dosName.find('.');
     if (dot == std::string_view::npos) {
@@ -109,27 +94,50 @@ std::pair<std::string_view, std::string_view> dosNameFields(std::string_view dos
 // Enough entries to be worth a thread of their own when reading status.
 constexpr std::size_t statusPiece = 1024;
 
+// What a size and time read tells; false when the entry cannot be read.
+bool statusOf(int fd, const char* name, int flags, HostEntry& entry) {
+    constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
+    struct statx status {};
+    if (statx(fd, name, AT_STATX_SYNC_AS_STAT | flags, wanted, &status) != 0) {
+        return false;
+    }
+    entry.size = S_ISDIR(status.stx_mode) ? 0 : static_cast<std::int64_t>(status.stx_size);
+    entry.modified = status.stx_mtime.tv_sec;
+    return true;
+}
+
+// A link's target as the tree lets it be reached; false for one that leads out
+// of the tree or nowhere.
+bool linkTargetStatus(const HostTree& tree, std::string_view relative, int directoryFd,
+                      HostEntry& entry) {
+    if (entry.leadsOut) {
+        return false;
+    }
+    if (tree.followLinksOut) {
+        return statusOf(directoryFd, entry.hostName.c_str(), 0, entry);
+    }
+    const Opened target = openBeneath(tree, childOf(relative, entry.hostName), O_PATH);
+    return target.error == 0 && statusOf(target.fd.get(), "", AT_EMPTY_PATH, entry);
+}
+
 // Size and time of entries [begin, end) of `indices`, one statx each asking only
 // for type, size and modification time. Each entry is independent of the others,
 // so ranges are read side by side.
-void readStatusRange(int directoryFd, HostDirectory& directory,
-                     const std::vector<std::size_t>& indices, std::size_t begin, std::size_t end) {
-    constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
+void readStatusRange(const HostTree& tree, std::string_view relative, int directoryFd,
+                     HostDirectory& directory, const std::vector<std::size_t>& indices,
+                     std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         HostEntry& entry = directory.entries[indices[i]];
-        struct statx status {};
-        if (statx(directoryFd, entry.hostName.c_str(), AT_STATX_SYNC_AS_STAT, wanted, &status) ==
-            0) {
-            entry.size = S_ISDIR(status.stx_mode) ? 0 : static_cast<std::int64_t>(status.stx_size);
-            entry.modified = status.stx_mtime.tv_sec;
-        } else {
-            // A dangling link or a loop: a file of size 0 with the link's own time.
+        const bool read = entry.isLink ? linkTargetStatus(tree, relative, directoryFd, entry)
+                                       : statusOf(directoryFd, entry.hostName.c_str(),
+                                                  AT_SYMLINK_NOFOLLOW, entry);
+        if (!read) {
+            // Dangling, a loop, or out of the tree: a file of size 0 with the link's
+            // own time.
             entry.size = 0;
-            entry.modified =
-                statx(directoryFd, entry.hostName.c_str(),
-                      AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_MTIME, &status) == 0
-                    ? status.stx_mtime.tv_sec
-                    : 0;
+            entry.modified = 0;
+            statusOf(directoryFd, entry.hostName.c_str(), AT_SYMLINK_NOFOLLOW, entry);
+            entry.size = 0;
         }
     }
 }
@@ -158,38 +166,81 @@ const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
     return found != entries.end() && found->hostName == hostName ? &*found : nullptr;
 }
 
-DirectoryRead readHostDirectory(const std::string& hostPath) {
-    DIR* stream = opendir(hostPath.c_str());
+EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
+                        const std::vector<std::string>& leftOut) {
+    const int streamFd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+    DIR* stream = streamFd >= 0 ? fdopendir(streamFd) : nullptr;
     if (stream == nullptr) {
-        return {dosCodeForDirectory(errno), nullptr};
+        const int error = errno;
+        if (streamFd >= 0) {
+            close(streamFd);
+        }
+        return {dosCodeForDirectory(error), {}};
     }
-    std::vector<ReadName> read;
-    const int directoryFd = dirfd(stream);
+    rewinddir(stream);
+    EntriesRead read;
     errno = 0;
     while (const dirent* entry = readdir(stream)) {
-        if (!isDot(entry->d_name)) {
-            read.push_back({entry->d_name, isDirectoryEntry(directoryFd, *entry)});
+        if (!isDot(entry->d_name) &&
+            std::find(leftOut.begin(), leftOut.end(), entry->d_name) == leftOut.end()) {
+            read.entries.push_back(classified(tree, relative, directoryFd, *entry));
         }
         errno = 0;
     }
     const int readError = errno;
     closedir(stream);
     if (readError != 0) {
-        return {dosCodeForDirectory(readError), nullptr};
+        return {dosCodeForDirectory(readError), {}};
     }
-    return {0, directoryOf(std::move(read))};
+    std::sort(read.entries.begin(), read.entries.end(),
+              [](const ReadEntry& a, const ReadEntry& b) { return a.hostName < b.hostName; });
+    return read;
 }
 
-int readEntryStatus(const std::string& hostPath, HostDirectory& directory,
-                    const std::vector<std::size_t>& indices) {
-    const int directoryFd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd < 0) {
-        return dosCodeForDirectory(errno);
+std::shared_ptr<HostDirectory> namedListing(std::vector<ReadEntry> entries,
+                                            const std::vector<GivenName>& given) {
+    std::vector<std::string> hostNames(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        hostNames[i] = std::move(entries[i].hostName);
     }
+    std::vector<std::string> dosNames = stableNames(hostNames, given);
+    auto directory = std::make_shared<HostDirectory>();
+    directory->entries.resize(hostNames.size());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        HostEntry& entry = directory->entries[i];
+        entry.hidden = hostNames[i].front() == '.';
+        entry.hostName = std::move(hostNames[i]);
+        entry.dosName = std::move(dosNames[i]);
+        entry.isDirectory = entries[i].isDirectory;
+        entry.isLink = entries[i].isLink;
+        entry.leadsOut = entries[i].leadsOut;
+    }
+    directory->byDosName = dosNameOrder(directory->entries);
+    return directory;
+}
+
+DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative) {
+    const Opened directory = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
+    if (directory.error != 0) {
+        return {dosCodeForDirectory(directory.error), nullptr};
+    }
+    EntriesRead read = readEntries(tree, relative, directory.fd.get());
+    if (read.error != 0) {
+        return {read.error, nullptr};
+    }
+    return {0, namedListing(std::move(read.entries))};
+}
+
+int readEntryStatus(const HostTree& tree, std::string_view relative, HostDirectory& directory,
+                    const std::vector<std::size_t>& indices) {
+    const Opened opened = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
+    if (opened.error != 0) {
+        return dosCodeForDirectory(opened.error);
+    }
+    const int directoryFd = opened.fd.get();
     forEachPiece(indices.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
-        readStatusRange(directoryFd, directory, indices, begin, end);
+        readStatusRange(tree, relative, directoryFd, directory, indices, begin, end);
     });
-    close(directoryFd);
     return 0;
 }
 

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/hosttree.h"
+#include "platform/dos/stablenames.h"
+
 namespace fileopen {
 
 struct HostEntry {
@@ -17,6 +20,10 @@ struct HostEntry {
     std::string dosName;   // NAME or NAME.EXT, upper case, code page 437
     bool isDirectory = false;
     bool hidden = false;  // host names beginning with "."
+    bool isLink = false;  // a symbolic link: its target's type, size and time are shown
+    // A link whose target lies outside the drive's tree: shown as a file of 0 bytes,
+    // as a link that leads nowhere is, and never opened.
+    bool leadsOut = false;
     // Filled by readEntryStatus, which every listing calls again: a file's size and
     // time change without changing its directory.
     std::int64_t size = 0;
@@ -43,14 +50,40 @@ struct DirectoryRead {
     std::shared_ptr<HostDirectory> directory;
 };
 
-// Reads the names of a host directory and gives them DOS names. Symbolic links are
-// followed; one that leads nowhere (dangling, a loop) is a file.
-DirectoryRead readHostDirectory(const std::string& hostPath);
+// What the host tells of one entry before it has a DOS name.
+struct ReadEntry {
+    std::string hostName;
+    bool isDirectory = false;
+    bool isLink = false;
+    bool leadsOut = false;
+};
+
+struct EntriesRead {
+    int error = 0;                   // DOS code
+    std::vector<ReadEntry> entries;  // in byte order of the host names
+};
+
+// The entries of the directory open as `directoryFd`, which lies at `relative` in
+// the tree, without "." and "..", and without the host names in `left out`. A link
+// is what it leads to inside the tree; one that leads out of it, or nowhere
+// (dangling, a loop), is a file.
+EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
+                        const std::vector<std::string>& leftOut = {});
+
+// The listing of those entries under DOS names: the names `given` before keep
+// their entries (see stableNames).
+std::shared_ptr<HostDirectory> namedListing(std::vector<ReadEntry> entries,
+                                            const std::vector<GivenName>& given = {});
+
+// Reads a directory of the tree and gives its entries the names a directory seen
+// for the first time gets.
+DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative);
 
 // Reads size and modification time of the entries at the given indices of a
-// directory read from hostPath. An entry that cannot be read is a file of size 0.
-// Returns a DOS code when the directory itself cannot be opened.
-int readEntryStatus(const std::string& hostPath, HostDirectory& directory,
+// directory at `relative` in the tree. An entry that cannot be read, or a link
+// that leads out of the tree or nowhere, is a file of size 0 (with the link's own
+// time). Returns a DOS code when the directory itself cannot be opened.
+int readEntryStatus(const HostTree& tree, std::string_view relative, HostDirectory& directory,
                     const std::vector<std::size_t>& indices);
 
 }  // namespace fileopen

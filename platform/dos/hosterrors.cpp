@@ -16,6 +16,7 @@ int commonCode(int hostErrno) {
         case EEXIST:
         case EBUSY:
         case ETXTBSY:
+        case EXDEV:  // a link that leads out of the drive's tree
             return dosError::accessDenied;
         case EROFS:
             return dosError::permissionDenied;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/dos/dospath.h"
@@ -14,24 +15,72 @@ namespace fileopen {
 
 namespace {
 
-std::string childPath(const std::string& parent, const std::string& name) {
-    return parent.back() == '/' ? parent + name : parent + '/' + name;
+// Reading is non-blocking, so that a named pipe cannot hold the program at the open.
+constexpr int readFlags = O_RDONLY | O_NONBLOCK;
+
+int writeFlags(bool append) {
+    return O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+}
+
+HostFile fileFrom(Opened opened) {
+    if (opened.error != 0) {
+        return {dosCodeForFile(opened.error), -1};
+    }
+    return {0, opened.fd.release()};
+}
+
+HostFile openInPrivateDirectory(const PrivateDirectory& directory, const std::string& name,
+                                int flags) {
+    if (!isAcceptableNewName(name) || hasWildcards(name)) {
+        return {dosError::badFileName, -1};
+    }
+    const int fd =
+        openat(directory.directory.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd >= 0 ? HostFile{0, fd} : HostFile{dosCodeForFile(errno), -1};
+}
+
+int deleteInPrivateDirectory(const PrivateDirectory& directory, const std::string& name) {
+    if (unlinkat(directory.directory.get(), name.c_str(), 0) != 0) {
+        return dosCodeForFile(errno);
+    }
+    return 0;
+}
+
+// The host names a deletion takes from the parent's listing.
+std::vector<std::string> doomedEntries(const EntryLocation& location) {
+    std::vector<std::string> doomed;
+    if (hasWildcards(location.name)) {
+        const DosMask mask = parseMask(location.name);
+        for (const HostEntry& entry : location.listing->entries) {
+            if (!entry.isDirectory && !entry.hidden && !entry.leadsOut &&
+                matchesMask(mask, entry.dosName)) {
+                doomed.push_back(entry.hostName);
+            }
+        }
+    } else if (location.entry != nullptr && !location.entry->isDirectory) {
+        doomed.push_back(location.entry->hostName);
+    }
+    return doomed;
 }
 
 }  // namespace
 
-ExistingFile existingFile(DosFileSystem& fileSystem, std::string_view path) {
+HostFile openExistingFile(DosFileSystem& fileSystem, std::string_view path) {
     EntryLocation location = resolveEntry(fileSystem, path);
     if (location.error != 0) {
-        return {location.error, {}};
+        return {location.error, -1};
+    }
+    if (location.privateDirectory != nullptr) {
+        return openInPrivateDirectory(*location.privateDirectory, location.name, readFlags);
     }
     if (location.entry == nullptr) {
-        return {dosError::fileNotFound, {}};
+        return {dosError::fileNotFound, -1};
     }
-    if (location.entry->isDirectory) {
-        return {dosError::accessDenied, {}};
+    if (location.entry->isDirectory || location.entry->leadsOut) {
+        return {dosError::accessDenied, -1};
     }
-    return {0, childPath(location.hostParent, location.entry->hostName)};
+    return fileFrom(openBeneath(
+        *location.tree, childOf(location.relativeParent, location.entry->hostName), readFlags));
 }
 
 int writeAll(int fd, std::string_view data) {
@@ -53,25 +102,25 @@ HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool a
     if (location.error != 0) {
         return {location.error, -1};
     }
-    std::string hostPath;
+    if (location.privateDirectory != nullptr) {
+        return openInPrivateDirectory(*location.privateDirectory, location.name,
+                                      writeFlags(append));
+    }
+    std::string hostName;
     if (location.entry != nullptr) {
-        if (location.entry->isDirectory) {
+        if (location.entry->isDirectory || location.entry->leadsOut) {
             return {dosError::accessDenied, -1};
         }
-        hostPath = childPath(location.hostParent, location.entry->hostName);
+        hostName = location.entry->hostName;
     } else {
         if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
             return {dosError::badFileName, -1};
         }
-        hostPath = childPath(location.hostParent, location.name);
-        fileSystem.cache.forget(location.hostParent);
+        hostName = location.name;
+        fileSystem.cache.forget(*location.tree, location.relativeParent);
     }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = open(hostPath.c_str(), flags, 0666);
-    if (fd < 0) {
-        return {dosCodeForFile(errno), -1};
-    }
-    return {0, fd};
+    return fileFrom(openBeneath(*location.tree, childOf(location.relativeParent, hostName),
+                                writeFlags(append), 0666));
 }
 
 int deleteFiles(DosFileSystem& fileSystem, std::string_view path) {
@@ -79,23 +128,24 @@ int deleteFiles(DosFileSystem& fileSystem, std::string_view path) {
     if (location.error != 0) {
         return location.error;
     }
-    std::vector<std::string> doomed;
-    if (hasWildcards(location.name)) {
-        const DosMask mask = parseMask(location.name);
-        for (const HostEntry& entry : location.listing->entries) {
-            if (!entry.isDirectory && !entry.hidden && matchesMask(mask, entry.dosName)) {
-                doomed.push_back(entry.hostName);
-            }
-        }
-    } else if (location.entry != nullptr && !location.entry->isDirectory) {
-        doomed.push_back(location.entry->hostName);
+    if (location.privateDirectory != nullptr) {
+        return deleteInPrivateDirectory(*location.privateDirectory, location.name);
     }
+    if (location.entry != nullptr && location.entry->leadsOut) {
+        return dosError::accessDenied;
+    }
+    const std::vector<std::string> doomed = doomedEntries(location);
     if (doomed.empty()) {
         return dosError::fileNotFound;
     }
-    fileSystem.cache.forget(location.hostParent);
+    const Opened parent =
+        openBeneath(*location.tree, location.relativeParent, O_PATH | O_DIRECTORY);
+    if (parent.error != 0) {
+        return dosCodeForDirectory(parent.error);
+    }
+    fileSystem.cache.forget(*location.tree, location.relativeParent);
     for (const std::string& name : doomed) {
-        if (unlink(childPath(location.hostParent, name).c_str()) != 0) {
+        if (unlinkat(parent.fd.get(), name.c_str(), 0) != 0) {
             return dosCodeForFile(errno);
         }
     }

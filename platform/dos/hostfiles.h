@@ -1,26 +1,24 @@
-// Host files named by DOS paths: the existing file a path names, creating,
-// deleting and writing. Every operation returns a DOS error code (0 for success).
+// Host files named by DOS paths: opening the existing file a path names, creating,
+// deleting and writing. Every operation gives a DOS error code (0 for success).
+// Files are reached beneath their drive's tree; in a private directory they are
+// opened without following links.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/dos/dosfilesystem.h"
 
 namespace fileopen {
 
-struct ExistingFile {
-    int error = 0;
-    std::string hostPath;
-};
-// The host path of the existing file a DOS path names: 53 when there is none, 75
-// when the path names a directory.
-ExistingFile existingFile(DosFileSystem& fileSystem, std::string_view path);
-
 struct HostFile {
     int error = 0;
-    int fd = -1;
+    int fd = -1;  // the caller's to close
 };
+
+// Opens the existing file a DOS path names for reading: 53 when there is none, 75
+// when the path names a directory or a link that leads out of the drive.
+HostFile openExistingFile(DosFileSystem& fileSystem, std::string_view path);
+
 // Opens a DOS path for writing on the host: emptied, or appended to. A new file
 // takes the last component as given for its host name.
 HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool append);

@@ -73,7 +73,7 @@ std::size_t commandNameLength(std::string_view text) {
 
 bool driveRootIsThere(const Drive& drive) {
     struct stat status {};
-    return stat(drive.hostRoot.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return stat(drive.tree.root.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void changeDrive(DosFileSystem& fileSystem, char letter, CommandOutput& result) {

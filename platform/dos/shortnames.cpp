@@ -111,7 +111,8 @@ bool isValidShortName(const std::string& name) {
            std::all_of(extension.begin(), extension.end(), allowed) && !isDeviceName(base);
 }
 
-std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
+std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames,
+                                          const std::vector<std::string>& taken) {
     std::vector<std::size_t> order(hostNames.size());
     std::iota(order.begin(), order.end(), 0);
     if (!std::is_sorted(hostNames.begin(), hostNames.end())) {
@@ -123,8 +124,8 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
     // Names that are valid short names keep them, the first in byte order of the
     // host names where several would give the same one.
     std::vector<std::string> names(hostNames.size());
-    std::unordered_set<std::string_view> kept;
-    kept.reserve(hostNames.size());
+    std::unordered_set<std::string_view> kept(taken.begin(), taken.end());
+    kept.reserve(hostNames.size() + taken.size());
     for (const std::size_t i : order) {
         const DosText& dos = dosTexts[i];
         if (dos.exact && isValidShortName(dos.text) && kept.count(dos.text) == 0) {

@@ -65,8 +65,19 @@ TEST(Faults, TheDialogGoesOnAndLosesNothing) {
          "C:\\LOOP",
          "",
          {}},
-        {"a link to a directory outside the drive is entered, and .. comes back",
+        {"a link to a directory outside the drive is a file that leads nowhere",
          [](DialogRig& rig) {
+             rig.tree.writeFile("outside/INSIDE.TXT");
+             fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
+         },
+         nullptr,
+         {keys::tab, keys::enter, keys::enter},
+         "C:\\OUT",
+         "",
+         {}},
+        {"with DOSLINKS=follow it is entered, and .. comes back",
+         [](DialogRig& rig) {
+             rig.environment["DOSLINKS"] = "follow";
              rig.tree.writeFile("outside/INSIDE.TXT");
              fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
          },
@@ -104,16 +115,34 @@ TEST(Faults, TheDialogGoesOnAndLosesNothing) {
 }
 
 TEST(Faults, InsideALinkedDirectoryItsFilesAreListed) {
-    DialogRig rig;
-    rig.tree.writeFile("outside/INSIDE.TXT");
-    fs::create_directory_symlink(rig.tree.path("outside"), rig.tree.path("c/OUT"));
-    rig.captureBeforeKey(2);
-    rig.run({keys::tab, keys::enter, keys::esc});
-    EXPECT_EQ(rig.capturedText(2, layout::directoryRow, layout::directoryColumn, 8), "C:\\OUT  ");
-    EXPECT_EQ(rig.capturedText(2, layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
-              "INSIDE  .TXT");
-    EXPECT_EQ(rig.capturedText(2, layout::firstPaneRow, layout::dirPaneColumn, layout::entryWidth),
-              "..          ");
+    struct Case {
+        std::string name;
+        std::string target;  // of the link c/OUT, in the fixture
+        bool followLinksOut;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a directory of the same drive", "c/REAL", false},
+        {"a link out of the drive with DOSLINKS=follow", "outside", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogRig rig;
+        if (c.followLinksOut) {
+            rig.environment["DOSLINKS"] = "follow";
+        }
+        rig.tree.writeFile(c.target + "/INSIDE.TXT");
+        fs::create_directory_symlink(rig.tree.path(c.target), rig.tree.path("c/OUT"));
+        rig.captureBeforeKey(2);
+        rig.run({keys::tab, keys::enter, keys::esc});
+        EXPECT_EQ(rig.capturedText(2, layout::directoryRow, layout::directoryColumn, 8),
+                  "C:\\OUT  ");
+        EXPECT_EQ(
+            rig.capturedText(2, layout::firstPaneRow, layout::filePaneColumn, layout::entryWidth),
+            "INSIDE  .TXT");
+        EXPECT_EQ(
+            rig.capturedText(2, layout::firstPaneRow, layout::dirPaneColumn, layout::entryWidth),
+            "..          ");
+    }
 }
 
 TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {

@@ -152,13 +152,15 @@ TEST_F(DosMachineTest, EnvironmentValuesAndTheirDosForm) {
         {{{"TEMP", outside}}, "TEMP", outside},
         {{{"TMPDIR", c + "/DOS"}}, "TEMP", "C:\\DOS"},
         {{{"TMPDIR", c + "/DOS"}}, "TMP", ""},
-        {{{"TMPDIR", "relative"}}, "TEMP", "/tmp"},
-        {{}, "TEMP", "/tmp"},
+        // The host's /tmp lies on none of these drives: no TEMP at all.
+        {{{"TMPDIR", "relative"}}, "TEMP", ""},
+        {{}, "TEMP", ""},
+        {{{"TMPDIR", outside}}, "TEMP", ""},
         {{{"TEMP", ""}, {"TMPDIR", c}}, "TEMP", "C:\\"},
         {{{"PATH", c + "/DOS"}}, "PATH", c + "/DOS"},
         {{{"HOME", c}}, "HOME", c},
         {{{"TEMP", c}}, "temp", ""},
-        {{{"Temp", c}}, "TEMP", "/tmp"},
+        {{{"Temp", c}}, "TEMP", ""},
         {{}, "COMSPEC", ""},
         {{}, "NOSUCH", ""},
     };

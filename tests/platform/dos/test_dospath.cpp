@@ -22,11 +22,14 @@ class DosPathTest : public testing::Test {
         tree.makeDirectory("c/My Documents/letters");
         tree.writeFile("c/file.txt");
         tree.writeFile("c/SUB/inner.txt");
+        tree.makeDirectory("c/OTHER/secret");
+        fs::create_directory_symlink(tree.path("c/OTHER"), tree.path("c/SUB/out"));
         tree.makeDirectory("outside/secret");
-        fs::create_directory_symlink(tree.path("outside"), tree.path("c/SUB/out"));
+        fs::create_directory_symlink(tree.path("outside"), tree.path("c/SUB/far"));
+        fs::create_directory_symlink("../../outside", tree.path("c/SUB/up"));
         tree.makeDirectory("d/Sub");
-        fileSystem.drives = {{'C', tree.path("c").string(), {{"SUB", "SUB"}}},
-                             {'D', tree.path("d").string(), {}}};
+        fileSystem.drives = {{'C', {tree.path("c").string()}, {{"SUB", "SUB"}}},
+                             {'D', {tree.path("d").string()}, {}}};
         fileSystem.currentDrive = 'C';
     }
 
@@ -66,6 +69,9 @@ TEST_F(DosPathTest, DirectoryPathsResolveOverDosNames) {
         {"OUT\\SECRET", 0, "C:\\SUB\\OUT\\SECRET"},
         {"OUT\\..\\..", 0, "C:\\"},
         {"OUT\\SECRET\\..\\..\\..\\..", 0, "C:\\"},
+        {"FAR", 76, ""},
+        {"FAR\\SECRET", 76, ""},
+        {"UP\\SECRET", 76, ""},
         {"\\My Documents", 76, ""},
         {"\\NOPE", 76, ""},
         {"\\NOPE\\..\\SUB", 76, ""},

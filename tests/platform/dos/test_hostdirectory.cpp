@@ -58,7 +58,7 @@ TEST_F(HostDirectoryTest, EntriesInHostByteOrderWithDosNamesAndFlags) {
     fs::create_symlink("loop2", tree.path("loop1"));
     fs::create_symlink("loop1", tree.path("loop2"));
 
-    const DirectoryRead read = readHostDirectory(tree.root().string());
+    const DirectoryRead read = readHostDirectory(HostTree{tree.root().string()}, "");
     ASSERT_EQ(read.error, 0);
     const std::vector<EntryRow> expected = {
         {".cache", "CACHE~1", true, true},          {".profile", "PROFIL~1", false, true},
@@ -73,7 +73,7 @@ TEST_F(HostDirectoryTest, EntriesInHostByteOrderWithDosNamesAndFlags) {
 TEST_F(HostDirectoryTest, LookupByDosNameAndByHostName) {
     tree.writeFile("readme.txt");
     tree.makeDirectory("My Documents");
-    const DirectoryRead read = readHostDirectory(tree.root().string());
+    const DirectoryRead read = readHostDirectory(HostTree{tree.root().string()}, "");
     ASSERT_EQ(read.error, 0);
     const HostEntry* byDos = read.directory->findDosName("MYDOCU~1");
     ASSERT_NE(byDos, nullptr);
@@ -92,14 +92,14 @@ TEST_F(HostDirectoryTest, StatusGivesSizesAndTimesAndZeroForLinksThatLeadNowhere
     fs::create_symlink("nowhere", tree.path("dangling"));
     test::setLocalTime(tree.path("five.txt"), 1994, 5, 31, 6, 22);
 
-    const DirectoryRead read = readHostDirectory(tree.root().string());
+    const DirectoryRead read = readHostDirectory(HostTree{tree.root().string()}, "");
     ASSERT_EQ(read.error, 0);
     HostDirectory& directory = *read.directory;
     std::vector<std::size_t> all;
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
         all.push_back(i);
     }
-    ASSERT_EQ(readEntryStatus(tree.root().string(), directory, all), 0);
+    ASSERT_EQ(readEntryStatus(HostTree{tree.root().string()}, "", directory, all), 0);
     struct stat five {};
     ASSERT_EQ(stat(tree.path("five.txt").c_str(), &five), 0);
     EXPECT_EQ(directory.findHostName("five.txt")->size, 5);
@@ -112,19 +112,19 @@ TEST_F(HostDirectoryTest, StatusGivesSizesAndTimesAndZeroForLinksThatLeadNowhere
 }
 
 TEST_F(HostDirectoryTest, MissingDirectoryIsPathNotFound) {
-    EXPECT_EQ(readHostDirectory(tree.path("nope").string()).error, 76);
+    EXPECT_EQ(readHostDirectory(HostTree{tree.path("nope").string()}, "").error, 76);
     tree.writeFile("file");
-    EXPECT_EQ(readHostDirectory(tree.path("file").string()).error, 76);
+    EXPECT_EQ(readHostDirectory(HostTree{tree.path("file").string()}, "").error, 76);
     DirectoryCache cache;
-    EXPECT_EQ(cache.get(tree.path("nope").string()).error, 76);
-    EXPECT_EQ(cache.get(tree.path("file").string()).error, 76);
+    EXPECT_EQ(cache.get(HostTree{tree.path("nope").string()}, "").error, 76);
+    EXPECT_EQ(cache.get(HostTree{tree.path("file").string()}, "").error, 76);
 }
 
 TEST_F(HostDirectoryTest, UnreadableDirectoryIsAccessDenied) {
     test::runAsOrdinaryUser(tree, [&] {
         tree.makeDirectory("locked");
         fs::permissions(tree.path("locked"), fs::perms::none);
-        EXPECT_EQ(readHostDirectory(tree.path("locked").string()).error, 75);
+        EXPECT_EQ(readHostDirectory(HostTree{tree.path("locked").string()}, "").error, 75);
     });
 }
 
@@ -133,8 +133,8 @@ TEST_F(HostDirectoryTest, CacheReusesAnUnchangedListing) {
     // A directory whose last change lies in the past.
     test::setLocalTime(tree.root(), 2001, 1, 1, 12, 0);
     DirectoryCache cache;
-    const DirectoryRead first = cache.get(tree.root().string());
-    const DirectoryRead second = cache.get(tree.root().string());
+    const DirectoryRead first = cache.get(HostTree{tree.root().string()}, "");
+    const DirectoryRead second = cache.get(HostTree{tree.root().string()}, "");
     ASSERT_EQ(first.error, 0);
     EXPECT_EQ(first.directory, second.directory);
 }
@@ -143,10 +143,10 @@ TEST_F(HostDirectoryTest, CacheSeesEveryChangeEvenWithinTheSameClockTick) {
     DirectoryCache cache;
     const std::string root = tree.root().string();
     for (int i = 0; i < 20; ++i) {
-        ASSERT_EQ(cache.get(root).error, 0);
+        ASSERT_EQ(cache.get(HostTree{root}, "").error, 0);
         const std::string name = "file" + std::to_string(i);
         tree.writeFile(name);
-        const DirectoryRead read = cache.get(root);
+        const DirectoryRead read = cache.get(HostTree{root}, "");
         ASSERT_EQ(read.error, 0);
         EXPECT_NE(read.directory->findHostName(name), nullptr) << name;
     }
@@ -157,12 +157,13 @@ TEST_F(HostDirectoryTest, CacheSeesADirectoryReplacedUnderTheSamePath) {
     tree.writeFile("x/old.txt");
     test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
     DirectoryCache cache;
-    ASSERT_NE(cache.get(tree.path("x").string()).directory->findHostName("old.txt"), nullptr);
+    ASSERT_NE(cache.get(HostTree{tree.path("x").string()}, "").directory->findHostName("old.txt"),
+              nullptr);
     fs::rename(tree.path("x"), tree.path("y"));
     tree.makeDirectory("x");
     tree.writeFile("x/new.txt");
     test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
-    const DirectoryRead read = cache.get(tree.path("x").string());
+    const DirectoryRead read = cache.get(HostTree{tree.path("x").string()}, "");
     ASSERT_EQ(read.error, 0);
     EXPECT_NE(read.directory->findHostName("new.txt"), nullptr);
     EXPECT_EQ(read.directory->findHostName("old.txt"), nullptr);

@@ -1,0 +1,57 @@
+// A drive's host directory tree, and host files opened beneath it: links are
+// followed only while they lead to somewhere inside the tree, so that a drive
+// keeps to its tree whatever links lie in it.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace fileopen {
+
+// An open host file descriptor, closed when it goes.
+class HostFd {
+  public:
+    HostFd() = default;
+    explicit HostFd(int fd) : fd_(fd) {}
+    HostFd(const HostFd&) = delete;
+    HostFd& operator=(const HostFd&) = delete;
+    HostFd(HostFd&& other) noexcept : fd_(other.release()) {}
+    HostFd& operator=(HostFd&& other) noexcept;
+    ~HostFd();
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    int release();
+
+  private:
+    int fd_ = -1;
+};
+
+// What opening a path beneath a tree gave: the descriptor, or the errno of the
+// failure (EXDEV when the path or a link on it leads out of the tree).
+struct Opened {
+    HostFd fd;
+    int error = 0;
+};
+
+struct HostTree {
+    std::string root;             // absolute host directory, as the drive table gives it
+    bool followLinksOut = false;  // links are followed wherever they lead
+};
+
+// Opens `relative` (host names separated by "/", "" for the root itself) beneath
+// the tree with open(2)'s flags; a link as the last component is followed too.
+// With O_CREAT a missing last component is created in its directory.
+Opened openBeneath(const HostTree& tree, std::string_view relative, int flags, mode_t mode = 0);
+
+// Where a link found at `relative` leads.
+enum class LinkEnd { inside, outside, nowhere };
+LinkEnd linkEnd(const HostTree& tree, std::string_view relative);
+
+// "relative" joined to a host name ("" stays the name alone).
+std::string childOf(std::string_view relative, std::string_view name);
+
+}  // namespace fileopen

@@ -1,0 +1,165 @@
+#include "platform/exitcleanup.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace fileopen::exitCleanup {
+
+namespace {
+
+constexpr std::size_t directorySlots = 8;
+constexpr std::size_t terminalSlots = 2;
+constexpr std::size_t restoreBytesMost = 256;
+
+struct DirectorySlot {
+    volatile sig_atomic_t used = 0;
+    int parentFd = -1;
+    int directoryFd = -1;
+    std::array<char, NAME_MAX + 1> name{};
+};
+
+struct TerminalSlot {
+    volatile sig_atomic_t used = 0;
+    int fd = -1;
+    termios modes{};
+    std::array<char, restoreBytesMost> bytes{};
+    std::size_t length = 0;
+};
+
+std::array<DirectorySlot, directorySlots> directories;
+std::array<TerminalSlot, terminalSlots> terminals;
+volatile sig_atomic_t done = 0;
+
+// The layout of one record of getdents64.
+struct DirectoryRecord {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+bool isDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Removes every entry of the directory that is not itself a directory.
+void emptyDirectory(int directoryFd) {
+    alignas(8) std::array<char, 4096> buffer{};
+    if (lseek(directoryFd, 0, SEEK_SET) < 0) {
+        return;
+    }
+    for (;;) {
+        const long got = syscall(SYS_getdents64, directoryFd, buffer.data(), buffer.size());
+        if (got <= 0) {
+            return;
+        }
+        for (long at = 0; at < got;) {
+            const auto* record = reinterpret_cast<const DirectoryRecord*>(buffer.data() + at);
+            if (!isDot(record->name)) {
+                unlinkat(directoryFd, record->name, 0);
+            }
+            at += record->length;
+        }
+    }
+}
+
+void writeAllBytes(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+int addDirectory(int parentFd, int directoryFd, std::string_view name) {
+    if (name.size() > NAME_MAX) {
+        return -1;
+    }
+    for (std::size_t slot = 0; slot < directories.size(); ++slot) {
+        DirectorySlot& entry = directories[slot];
+        if (entry.used == 0) {
+            entry.parentFd = parentFd;
+            entry.directoryFd = directoryFd;
+            entry.name.fill('\0');
+            name.copy(entry.name.data(), name.size());
+            entry.used = 1;
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void dropDirectory(int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < directories.size()) {
+        directories[static_cast<std::size_t>(slot)].used = 0;
+    }
+}
+
+int addTerminal(int fd, const termios& modes, std::string_view restoreBytes) {
+    if (restoreBytes.size() > restoreBytesMost) {
+        restoreBytes = restoreBytes.substr(0, restoreBytesMost);
+    }
+    for (std::size_t slot = 0; slot < terminals.size(); ++slot) {
+        TerminalSlot& entry = terminals[slot];
+        if (entry.used == 0) {
+            entry.fd = fd;
+            entry.modes = modes;
+            restoreBytes.copy(entry.bytes.data(), restoreBytes.size());
+            entry.length = restoreBytes.size();
+            entry.used = 1;
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void dropTerminal(int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < terminals.size()) {
+        terminals[static_cast<std::size_t>(slot)].used = 0;
+    }
+}
+
+bool removeDirectory(int parentFd, int directoryFd, const char* name) {
+    emptyDirectory(directoryFd);
+    return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+void runAll() {
+    if (done != 0) {
+        return;
+    }
+    done = 1;
+    for (TerminalSlot& terminal : terminals) {
+        if (terminal.used != 0) {
+            writeAllBytes(terminal.fd, terminal.bytes.data(), terminal.length);
+            tcsetattr(terminal.fd, TCSANOW, &terminal.modes);
+            terminal.used = 0;
+        }
+    }
+    for (DirectorySlot& directory : directories) {
+        if (directory.used != 0) {
+            removeDirectory(directory.parentFd, directory.directoryFd, directory.name.data());
+            directory.used = 0;
+        }
+    }
+}
+
+}  // namespace fileopen::exitCleanup

@@ -1,0 +1,30 @@
+// What the process undoes when a signal ends it before its usual way out: each
+// piece is noted as it is made and undone from the signal handler with
+// async-signal-safe calls only.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace fileopen::exitCleanup {
+
+// A directory of the program's own, to empty and remove: its descriptor (open for
+// reading), the descriptor of the directory that holds it and its name there.
+// Returns its slot, -1 when every slot is taken.
+int addDirectory(int parentFd, int directoryFd, std::string_view name);
+void dropDirectory(int slot);
+
+// A terminal to give back: the modes to put back and the bytes that end what the
+// program started on it (alternate screen, hidden cursor, mouse reporting).
+int addTerminal(int fd, const termios& modes, std::string_view restoreBytes);
+void dropTerminal(int slot);
+
+// Empties and removes a directory as addDirectory describes it, without following
+// links; false when it could not be removed. Async-signal-safe.
+bool removeDirectory(int parentFd, int directoryFd, const char* name);
+
+// Undoes everything noted, once. Async-signal-safe.
+void runAll();
+
+}  // namespace fileopen::exitCleanup
