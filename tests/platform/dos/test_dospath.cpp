@@ -143,7 +143,7 @@ TEST_F(DosPathTest, HostPathOfAnEntryOrOfTheFileItWouldCreate) {
 }
 
 TEST_F(DosPathTest, HostPathsGetTheirPlaceOnTheDriveThatHoldsThemMostClosely) {
-    fileSystem.drives.push_back({'E', tree.path("c/My Documents").string(), {}});
+    fileSystem.drives.push_back({'E', {tree.path("c/My Documents").string()}, {}});
     struct PlaceRow {
         std::string hostPath;
         std::string dosText;  // "" when no drive holds it
