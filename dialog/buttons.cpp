@@ -14,15 +14,15 @@ enum class Button { Ok, Cancel };
 void drawButtons(Dialog& dialog, Button focused) {
     Console& console = dialog.console;
     const DialogColours& colours = dialog.colours;
-    const int row = dialog.layout.top + 20;
+    const int row = dialog.layout.buttonRow();
     console.setColour(focused == Button::Ok ? colours.highlightedText : colours.text,
                       colours.background);
-    console.locate(row, dialog.layout.left + 7);
-    console.printText("< OK >");
+    console.locate(row, dialog.layout.okColumn());
+    console.printText(okLabel);
     console.setColour(focused == Button::Cancel ? colours.highlightedText : colours.text,
                       colours.background);
-    console.locate(row, dialog.layout.left + 24);
-    console.printText("< Abbrechen >");
+    console.locate(row, dialog.layout.cancelColumn());
+    console.printText(cancelLabel);
 }
 
 // Acts on one key (already upper-cased); true when the key ends the button's turn.
@@ -53,8 +53,31 @@ bool actOnButtonKey(Dialog& dialog, Button button, const std::string& key) {
 }
 
 void buttonHandler(Dialog& dialog, Button button) {
+    const DialogState own =
+        button == Button::Ok ? DialogState::OkButton : DialogState::CancelButton;
     drawButtons(dialog, button);
-    while (!actOnButtonKey(dialog, button, upperCase(dialog.console.pollKey()))) {
+    // A click on a button presses it, as Enter does.
+    if (takeMouseEntry(dialog, own)) {
+        actOnButtonKey(dialog, button, keys::enter);
+        return;
+    }
+    for (;;) {
+        const InputEvent input = dialog.console.pollInput();
+        if (!input.mouse) {
+            if (actOnButtonKey(dialog, button, upperCase(input.key))) {
+                return;
+            }
+            continue;
+        }
+        const MouseStep step = mouseStep(dialog, own, *input.mouse);
+        if (step.leave) {
+            restoreButtonRow(dialog);
+            return;
+        }
+        if (step.here) {
+            actOnButtonKey(dialog, button, keys::enter);
+            return;
+        }
     }
 }
 
@@ -62,7 +85,7 @@ void buttonHandler(Dialog& dialog, Button button) {
 
 void restoreButtonRow(Dialog& dialog) {
     dialog.console.setColour(dialog.colours.text, dialog.colours.background);
-    dialog.console.locate(dialog.layout.top + 20, dialog.layout.left + 7);
+    dialog.console.locate(dialog.layout.buttonRow(), dialog.layout.okColumn());
     dialog.console.printText("< OK >           < Abbrechen >");
 }
 

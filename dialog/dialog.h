@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "fileopen/console.h"
 #include "fileopen/dosmachine.h"
@@ -29,11 +31,29 @@ struct DialogColours {
     int highlightedText = 15;
 };
 
-// 1-based row and column of the dialog's top left corner.
+// 1-based row and column of the dialog's top left corner, and the places of the
+// parts that take the focus, which the drawing and the mouse share.
 struct DialogLayout {
     int top = 2;
     int left = 20;
+
+    // The name field's first cell, inside "Dateiname: [".
+    int nameFieldRow() const { return top + 2; }
+    int nameFieldColumn() const { return left + 14; }
+    // Window row r (0..9) of both list panes, and each pane's first entry column.
+    int paneRow(int windowRow) const { return top + 8 + windowRow; }
+    int filePaneColumn() const { return left + 4; }
+    int dirPaneColumn() const { return left + 24; }
+    int buttonRow() const { return top + 20; }
+    int okColumn() const { return left + 7; }
+    int cancelColumn() const { return left + 24; }
 };
+
+constexpr int paneWindowRows = 10;
+constexpr int entryWidth = 12;      // cells of a list entry; the box leaves one blank each side
+constexpr int nameFieldWidth = 23;  // cells between the field's brackets
+constexpr std::string_view okLabel = "< OK >";
+constexpr std::string_view cancelLabel = "< Abbrechen >";
 
 struct TempFiles {
     std::string fileRecords;  // record file of file names
@@ -48,6 +68,15 @@ struct ListPane {
     bool active = false;
     std::int64_t cursor = 0;
     std::int64_t firstShown = 0;
+};
+
+// Where a mouse event points in the dialog, and what it asks of the stop there.
+struct MouseAim {
+    enum class Act { Click, DoubleClick, WheelUp, WheelDown };
+
+    DialogState stop = DialogState::NameField;
+    Act act = Act::Click;
+    int windowRow = 0;  // in a list pane: the window row pointed at, 0..9
 };
 
 // The dialog's working state, one per call.
@@ -77,6 +106,12 @@ struct Dialog {
     ListPane pane;
     std::string selectedName;
     std::string dialogResult;
+    // The first record each pane's window showed when last drawn: what a click
+    // on one of its rows points at.
+    std::int64_t fileShownFrom = 0;
+    std::int64_t dirShownFrom = 0;
+    // A mouse event that moved the focus, kept for the stop it moved to.
+    std::optional<MouseAim> mouseEntry;
 };
 
 // Driver (driver.cpp)
@@ -111,6 +146,16 @@ void changeToEntry(Dialog& dialog);
 void nameFieldHandler(Dialog& dialog);
 void redrawNameField(Dialog& dialog);
 void leaveNameField(Dialog& dialog);
+
+// Mouse (mouse.cpp)
+// What a mouse event asks of the stop `own`, which has the focus.
+struct MouseStep {
+    bool leave = false;            // the focus moves: DialogState is set, the aim kept
+    std::optional<MouseAim> here;  // an event for `own` itself
+};
+MouseStep mouseStep(Dialog& dialog, DialogState own, const MouseEvent& event);
+// The kept aim when it is for `own`, which has just taken the focus; clears it.
+std::optional<MouseAim> takeMouseEntry(Dialog& dialog, DialogState own);
 
 // Buttons (buttons.cpp)
 void okButtonHandler(Dialog& dialog);

@@ -55,8 +55,10 @@ void drawFrame(Dialog& dialog) {
     }
     writeAt(console, top + 21, left, boxLine(bottomLeft, horizontal, bottomRight, 38));
 
-    writeAt(console, top + 2, left + 2, "Dateiname: [" + repeated(23, ' ') + "]");
-    writeAt(console, top + 2, left + 14, dialog.mask);
+    const DialogLayout& layout = dialog.layout;
+    writeAt(console, layout.nameFieldRow(), left + 2,
+            "Dateiname: [" + repeated(nameFieldWidth, ' ') + "]");
+    writeAt(console, layout.nameFieldRow(), layout.nameFieldColumn(), dialog.mask);
     console.locate(top + 6, left + 2);
     console.printLine(" Dateien:            Verzeichnisse:");
 
@@ -64,7 +66,7 @@ void drawFrame(Dialog& dialog) {
     writeAt(console, top + 7, left + 2,
             boxLine(topLeft, horizontal, topRight, 14) + gap +
                 boxLine(topLeft, horizontal, topRight, 14));
-    for (int row = top + 8; row <= top + 17; ++row) {
+    for (int row = layout.paneRow(0); row < layout.paneRow(paneWindowRows); ++row) {
         writeAt(console, row, left + 2,
                 boxLine(vertical, ' ', vertical, 14) + gap + boxLine(vertical, ' ', vertical, 14));
     }
@@ -72,7 +74,7 @@ void drawFrame(Dialog& dialog) {
             boxLine(bottomLeft, horizontal, bottomRight, 14) + gap +
                 boxLine(bottomLeft, horizontal, bottomRight, 14));
     writeAt(console, top + 19, left, boxLine(teeRight, horizontal, teeLeft, 38));
-    writeAt(console, top + 20, left + 7, "< OK >           < Abbrechen >");
+    writeAt(console, layout.buttonRow(), layout.okColumn(), "< OK >           < Abbrechen >");
 }
 
 }  // namespace fileopen

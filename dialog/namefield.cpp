@@ -19,8 +19,8 @@ bool isAcceptedCharacter(const std::string& key) {
 
 void enterField(Dialog& dialog) {
     Console& console = dialog.console;
-    const int row = dialog.layout.top + 2;
-    const int column = dialog.layout.left + 14;
+    const int row = dialog.layout.nameFieldRow();
+    const int column = dialog.layout.nameFieldColumn();
     console.setColour(dialog.colours.highlightedText, dialog.colours.background);
     console.locate(row, column);
     console.printText(std::string(14, ' '));
@@ -84,7 +84,7 @@ bool actOnFieldKey(Dialog& dialog, const std::string& key) {
 }  // namespace
 
 void redrawNameField(Dialog& dialog) {
-    dialog.console.locate(dialog.layout.top + 2, dialog.layout.left + 14);
+    dialog.console.locate(dialog.layout.nameFieldRow(), dialog.layout.nameFieldColumn());
     dialog.console.printText(dialog.nameText);
     dialog.console.printLine("_ ");
 }
@@ -92,14 +92,25 @@ void redrawNameField(Dialog& dialog) {
 void leaveNameField(Dialog& dialog) {
     Console& console = dialog.console;
     console.setColour(dialog.colours.text, dialog.colours.background);
-    console.locate(dialog.layout.top + 2, dialog.layout.left + 14);
+    console.locate(dialog.layout.nameFieldRow(), dialog.layout.nameFieldColumn());
     console.printText(dialog.nameText);
     console.printLine("  ");
 }
 
 void nameFieldHandler(Dialog& dialog) {
     enterField(dialog);
-    while (!actOnFieldKey(dialog, dialog.console.pollKey())) {
+    // A click on the field only gives it the focus.
+    takeMouseEntry(dialog, DialogState::NameField);
+    for (;;) {
+        const InputEvent input = dialog.console.pollInput();
+        if (!input.mouse) {
+            if (actOnFieldKey(dialog, input.key)) {
+                return;
+            }
+        } else if (mouseStep(dialog, DialogState::NameField, *input.mouse).leave) {
+            leaveNameField(dialog);
+            return;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The two list panes: ten-row windows over the record files, with their focus handlers.
+#include <optional>
 #include <string>
 
 #include "dialog/dialog.h"
@@ -9,22 +10,25 @@ namespace fileopen {
 
 namespace {
 
-constexpr int windowRows = 10;
 constexpr int recordBytes = 14;
-constexpr int entryWidth = 12;
+// How many rows one turn of the wheel moves, as that many Up or Down keys.
+constexpr int wheelRows = 3;
 
 struct PaneView {
     const std::string& recordFile;
     std::int64_t count;
     int column;
+    std::int64_t& shownFrom;
 };
 
-PaneView filePane(const Dialog& dialog) {
-    return {dialog.tempFiles.fileRecords, dialog.fileCount, dialog.layout.left + 4};
+PaneView filePane(Dialog& dialog) {
+    return {dialog.tempFiles.fileRecords, dialog.fileCount, dialog.layout.filePaneColumn(),
+            dialog.fileShownFrom};
 }
 
-PaneView dirPane(const Dialog& dialog) {
-    return {dialog.tempFiles.dirRecords, dialog.dirCount, dialog.layout.left + 24};
+PaneView dirPane(Dialog& dialog) {
+    return {dialog.tempFiles.dirRecords, dialog.dirCount, dialog.layout.dirPaneColumn(),
+            dialog.dirShownFrom};
 }
 
 void drawEmptyFileList(Dialog& dialog) {
@@ -42,8 +46,9 @@ void drawPane(Dialog& dialog, const PaneView& view) {
     ListPane& pane = dialog.pane;
     const int file = dos.openForRecords(view.recordFile).value_or(0);
     clampPane(pane, view.count);
+    view.shownFrom = pane.firstShown;
     dos.seekTo(file, recordBytes * pane.firstShown + 1);
-    for (int row = 0; row < windowRows; ++row) {
+    for (int row = 0; row < paneWindowRows; ++row) {
         const std::string record = dos.readBytes(file, recordBytes).value_or("");
         if (dos.atEnd(file)) {
             break;
@@ -54,7 +59,7 @@ void drawPane(Dialog& dialog, const PaneView& view) {
         } else {
             console.setColour(dialog.colours.text, dialog.colours.background);
         }
-        console.locate(dialog.layout.top + 8 + row, view.column);
+        console.locate(dialog.layout.paneRow(row), view.column);
         console.printLine(record.substr(0, entryWidth));
     }
     dos.closeFile(file);
@@ -126,18 +131,46 @@ bool actOnPaneKey(Dialog& dialog, PaneKind kind, const std::string& key) {
     return false;
 }
 
+// Acts on what a mouse event asks of the pane, which has the focus; true when it
+// ends the pane's turn. A click on a row below the last entry changes nothing.
+bool actOnPaneAim(Dialog& dialog, PaneKind kind, const MouseAim& aim) {
+    if (aim.act == MouseAim::Act::WheelUp || aim.act == MouseAim::Act::WheelDown) {
+        const std::string& key = aim.act == MouseAim::Act::WheelUp ? keys::up : keys::down;
+        for (int row = 0; row < wheelRows; ++row) {
+            actOnPaneKey(dialog, kind, key);
+        }
+        return false;
+    }
+    const PaneView view = kind == PaneKind::Files ? filePane(dialog) : dirPane(dialog);
+    if (view.shownFrom + aim.windowRow >= view.count) {
+        return false;
+    }
+    dialog.pane.cursor = aim.windowRow;
+    draw(dialog, kind);
+    return aim.act == MouseAim::Act::DoubleClick && actOnPaneKey(dialog, kind, keys::enter);
+}
+
 void paneHandler(Dialog& dialog, PaneKind kind) {
+    const PaneView view = kind == PaneKind::Files ? filePane(dialog) : dirPane(dialog);
+    const DialogState own = kind == PaneKind::Files ? DialogState::FileList : DialogState::DirList;
+    const std::optional<MouseAim> entry = takeMouseEntry(dialog, own);
     dialog.pane.active = true;
     dialog.pane.cursor = 0;
-    dialog.pane.firstShown = 0;
+    // Taken with the mouse, the pane keeps the window that was pointed into.
+    dialog.pane.firstShown = entry ? view.shownFrom : 0;
     draw(dialog, kind);
-    for (;;) {
-        const std::string key = upperCase(dialog.console.pollKey());
-        if (!key.empty() && actOnPaneKey(dialog, kind, key)) {
-            leave(dialog, kind);
-            return;
+    bool done = entry && actOnPaneAim(dialog, kind, *entry);
+    while (!done) {
+        const InputEvent input = dialog.console.pollInput();
+        if (input.mouse) {
+            const MouseStep step = mouseStep(dialog, own, *input.mouse);
+            done = step.leave || (step.here && actOnPaneAim(dialog, kind, *step.here));
+        } else {
+            const std::string key = upperCase(input.key);
+            done = !key.empty() && actOnPaneKey(dialog, kind, key);
         }
     }
+    leave(dialog, kind);
 }
 
 }  // namespace
@@ -147,12 +180,12 @@ void clampPane(ListPane& pane, std::int64_t count) {
     if (pane.cursor > count - 1) {
         pane.cursor = count - 1;
     }
-    if (pane.cursor > windowRows - 1) {
-        pane.cursor = windowRows - 1;
+    if (pane.cursor > paneWindowRows - 1) {
+        pane.cursor = paneWindowRows - 1;
         pane.firstShown += 1;
     }
-    if (pane.firstShown + windowRows > count) {
-        pane.firstShown = count - windowRows;
+    if (pane.firstShown + paneWindowRows > count) {
+        pane.firstShown = count - paneWindowRows;
     }
     if (pane.firstShown < 0) {
         pane.firstShown = 0;

@@ -1,7 +1,8 @@
 // The terminal key decoder: the input is a script of byte runs with the time that
 // passed before each, and of polls. Every key is one byte other than NUL, or NUL
-// and a scan code; it never yields more keys than bytes; and once the escape
-// delay has passed after the last byte, everything pending is settled.
+// and a scan code; every mouse event names a cell from 1,1; it never yields more
+// keys and mouse events than bytes; and once the escape delay has passed after
+// the last byte, everything pending is settled.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,14 @@ namespace {
 using Milliseconds = KeyDecoder::Milliseconds;
 constexpr Milliseconds escapeDelay{25};
 
-void checkKey(const std::string& key) {
+void checkInput(const InputEvent& input) {
+    if (input.mouse) {
+        if (!input.key.empty() || input.mouse->row < 1 || input.mouse->column < 1) {
+            finding("a mouse event with a key or off the cells");
+        }
+        return;
+    }
+    const std::string& key = input.key;
     const bool character = key.size() == 1 && key[0] != '\0';
     const bool extended = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
     if (!character && !extended) {
@@ -22,11 +30,12 @@ void checkKey(const std::string& key) {
     }
 }
 
-// Polls until no key is waiting; the number of keys it took.
+// Polls until nothing is waiting; the number of keys and mouse events it took.
 std::size_t drain(KeyDecoder& decoder, Milliseconds now, std::size_t limit) {
     std::size_t keys = 0;
-    for (std::string key = decoder.next(now); !key.empty(); key = decoder.next(now)) {
-        checkKey(key);
+    for (InputEvent input = decoder.nextInput(now); !input.empty();
+         input = decoder.nextInput(now)) {
+        checkInput(input);
         if (++keys > limit) {
             finding("more keys than bytes");
         }
@@ -59,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fed += count;
         i += count;
         if ((control & 0x10) != 0) {
-            const std::string key = decoder.next(now);
-            if (!key.empty()) {
-                checkKey(key);
+            const InputEvent input = decoder.nextInput(now);
+            if (!input.empty()) {
+                checkInput(input);
                 ++keys;
             }
         }
@@ -77,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.deadline()) {
         finding("a wait is still pending after the escape delay has passed");
     }
-    if (!decoder.next(now + escapeDelay).empty()) {
+    if (!decoder.nextInput(now + escapeDelay).empty()) {
         finding("a key appeared after the decoder was drained");
     }
     return 0;

@@ -24,18 +24,22 @@ constexpr int statusSignalBase = 128;
 
 struct Options {
     bool hostPath = false;
+    fileopen::TerminalOptions terminal;
 };
 
 void printHelp() {
-    std::cout << "Usage: fileopen [--host-path]\n"
+    std::cout << "Usage: fileopen [--host-path] [--no-mouse]\n"
                  "Opens a file-open dialog in the terminal and prints the chosen file's full\n"
                  "DOS path in upper case, or an empty line when the dialog is cancelled.\n\n"
                  "  --host-path  print the host path of the chosen file instead\n"
+                 "  --no-mouse   leave the mouse to the terminal (its own text selection)\n"
                  "  --help       show this help and exit\n"
                  "  --version    show the version and exit\n\n"
                  "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
                  "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
                  "* or ?, or accepts; Esc cancels.\n"
+                 "Mouse: a click moves the focus and the highlight, a double click acts as\n"
+                 "Enter, the wheel scrolls a list; Shift+drag selects text in most terminals.\n"
                  "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
                  "COMSPEC, ESCDELAY, TERM and the locale.\n"
                  "Exit status: 0 chosen or cancelled, 1 error report, 2 usage error or no\n"
@@ -56,6 +60,10 @@ int parseArguments(int argc, char** argv, Options& options) {
         }
         if (argument == "--host-path") {
             options.hostPath = true;
+            continue;
+        }
+        if (argument == "--no-mouse") {
+            options.terminal.mouse = false;
             continue;
         }
         std::cerr << "fileopen: unknown argument '" << argument << "' (try fileopen --help)\n";
@@ -136,7 +144,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<fileopen::TerminalConsole> console;
     try {
-        console = fileopen::TerminalConsole::open();
+        console = fileopen::TerminalConsole::open(options.terminal);
     } catch (const fileopen::NoTerminalError& failure) {
         std::cerr << "fileopen: " << failure.what() << "\n";
         return statusUsage;

@@ -1,13 +1,52 @@
 // The console operations the program draws and reads keys with. The screen is a
-// model; a console shows it somewhere (a terminal, a test) and supplies the keys.
+// model; a console shows it somewhere (a terminal, a test) and supplies the keys
+// and, where there is one, the mouse.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fileopen/textscreen.h"
 
 namespace fileopen {
+
+// A mouse report: a button pressed or released, or the wheel turned, over a cell
+// of the terminal (1-based; the screen is shown from the top left, so cells
+// beyond row 25 or column 80 lie off the screen).
+struct MouseEvent {
+    // Unknown: a release in a form that does not say which button.
+    enum class Button { Left, Middle, Right, WheelUp, WheelDown, Unknown };
+
+    Button button = Button::Left;
+    bool pressed = true;       // false: released
+    bool doubleClick = false;  // a press of the same button on the same cell soon
+                               // after a press that was not itself a double click
+    int row = 1;
+    int column = 1;
+
+    bool operator==(const MouseEvent& other) const {
+        return button == other.button && pressed == other.pressed &&
+               doubleClick == other.doubleClick && row == other.row && column == other.column;
+    }
+    bool operator!=(const MouseEvent& other) const { return !(*this == other); }
+};
+
+// What the user did next: a key (its key string, as pollKey gives it) or a mouse
+// event. Neither: nothing is waiting.
+struct InputEvent {
+    // Implicit, so that a key string or a mouse event stands for the input it is.
+    InputEvent() = default;
+    InputEvent(std::string keyString) : key(std::move(keyString)) {}
+    InputEvent(const char* keyString) : key(keyString) {}
+    InputEvent(const MouseEvent& event) : mouse(event) {}
+
+    bool empty() const { return key.empty() && !mouse; }
+
+    std::string key;  // "" for a mouse event
+    std::optional<MouseEvent> mouse;
+};
 
 class Console {
   public:
@@ -24,8 +63,11 @@ class Console {
     void printLine(std::string_view text) { screen_.printLine(text); }
     void clearScreen() { screen_.clearScreen(); }
     // Never waits long: "" when no key is waiting, else one key (a character, or
-    // NUL followed by the scan code). Shows the screen first.
+    // NUL followed by the scan code). Mouse events before it are passed over.
+    // Shows the screen first.
     std::string pollKey();
+    // As pollKey, but mouse events come too, in the order they arrived.
+    InputEvent pollInput();
     // Sounds the bell; changes no cell and no cursor position. Shows the screen first.
     void beep();
     // Screen output of a command that the interpreter runs (see TextScreen).
@@ -37,7 +79,11 @@ class Console {
 
   protected:
     virtual void show(const TextScreen& screen) = 0;
+    // The next key, "" when none is waiting; mouse events are passed over.
     virtual std::string nextKey() = 0;
+    // The next key or mouse event. A console without a mouse keeps this default,
+    // which gives the keys of nextKey.
+    virtual InputEvent nextInput() { return nextKey(); }
     virtual void ring() = 0;
 
   private:

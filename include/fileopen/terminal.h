@@ -17,23 +17,36 @@ namespace fileopen {
 
 class KeyDecoder;
 
+// How a TerminalConsole uses the terminal.
+struct TerminalOptions {
+    // Ask the terminal to report mouse presses, releases and the wheel (in the SGR
+    // encoding), which pollInput then gives beside the keys. Off, the mouse stays
+    // with the terminal, for its own text selection; with it on, most terminals
+    // still select text with Shift held.
+    bool mouse = true;
+};
+
 class TerminalConsole : public Console {
   public:
     // Takes over the terminal: standard input and output where they are terminals,
     // the controlling terminal otherwise (so the program's output can be captured).
     // Throws NoTerminalError when there is none.
-    static std::unique_ptr<TerminalConsole> open();
+    static std::unique_ptr<TerminalConsole> open(const TerminalOptions& options = {});
     ~TerminalConsole() override;
 
-    // Gives the terminal back as it was: modes, cursor, colours. With
-    // leaveFinalScreen the terminal then shows what the model shows (its rows with
-    // their colours, trailing blank rows left out) with the cursor at the model's
-    // cursor; otherwise it shows what it showed before. Later calls do nothing.
+    // Gives the terminal back as it was: modes (mouse reporting off), cursor,
+    // colours. With leaveFinalScreen the terminal then shows what the model shows
+    // (its rows with their colours, trailing blank rows left out) with the cursor
+    // at the model's cursor; otherwise it shows what it showed before. Later calls
+    // do nothing.
     void close(bool leaveFinalScreen);
 
   protected:
     void show(const TextScreen& screen) override;
     std::string nextKey() override;
+    // Mouse events name the terminal's cells, which are the screen's: the screen
+    // is shown from the terminal's top left corner.
+    InputEvent nextInput() override;
     void ring() override;
 
   private:
@@ -43,7 +56,8 @@ class TerminalConsole : public Console {
         bool owned = false;
     };
 
-    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale);
+    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+                    bool mouse);
 
     bool updateSize();
     void drawCell(int row, int column, const Cell& cell);
@@ -54,6 +68,7 @@ class TerminalConsole : public Console {
     Streams streams_;
     bool utf8_;
     std::string savedLocale_;
+    bool mouse_;  // mouse reporting is on
     int colours_ = 0;
     int rows_ = 0;
     int columns_ = 0;

@@ -19,6 +19,11 @@ std::string Console::pollKey() {
     return nextKey();
 }
 
+InputEvent Console::pollInput() {
+    show(screen_);
+    return nextInput();
+}
+
 void Console::beep() {
     show(screen_);
     ring();

@@ -231,6 +231,64 @@ std::string linuxFunctionKey(std::uint8_t final) {
     return keyString(NamedKey{KeyId::F1, final - 'A' + 1}, Modifier::None);
 }
 
+// What a mouse report's code says: bits 0-1 the button (3: released, in the X10
+// form), 4, 8 and 16 the modifiers (not used), 32 motion, 64 the wheel, 128 the
+// buttons beyond it. Nothing for motion and for those buttons.
+std::optional<MouseEvent::Button> reportedButton(int code) {
+    constexpr int buttonBits = 3;
+    constexpr int motionBit = 32;
+    constexpr int wheelBit = 64;
+    constexpr int extraButtonBit = 128;
+    if ((code & (motionBit | extraButtonBit)) != 0) {
+        return std::nullopt;
+    }
+    const int button = code & buttonBits;
+    if ((code & wheelBit) != 0) {
+        if (button > 1) {
+            return std::nullopt;  // the wheel tilted sideways
+        }
+        return button == 0 ? MouseEvent::Button::WheelUp : MouseEvent::Button::WheelDown;
+    }
+    constexpr std::array<MouseEvent::Button, 4> buttons{
+        MouseEvent::Button::Left, MouseEvent::Button::Middle, MouseEvent::Button::Right,
+        MouseEvent::Button::Unknown};
+    return buttons[static_cast<std::size_t>(button)];
+}
+
+// The SGR form's parameters after "<": code, column and row, each decimal digits.
+std::optional<MouseEvent> sgrMouseEvent(std::string_view parameters, char final) {
+    constexpr int largest = 9999;
+    std::array<int, 3> values{};
+    std::size_t field = 0;
+    std::size_t digits = 0;
+    for (const char character : parameters) {
+        if (character == ';' && digits > 0 && field + 1 < values.size()) {
+            ++field;
+            digits = 0;
+        } else if (character >= '0' && character <= '9' && values[field] <= largest / 10) {
+            values[field] = values[field] * 10 + (character - '0');
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const auto button = reportedButton(values[0]);
+    if (digits == 0 || field != 2 || values[1] == 0 || values[2] == 0 || !button ||
+        *button == MouseEvent::Button::Unknown || (final != 'M' && final != 'm')) {
+        return std::nullopt;
+    }
+    MouseEvent event;
+    event.button = *button;
+    event.pressed = final == 'M';
+    event.column = values[1];
+    event.row = values[2];
+    return event;
+}
+
+bool isWheel(MouseEvent::Button button) {
+    return button == MouseEvent::Button::WheelUp || button == MouseEvent::Button::WheelDown;
+}
+
 bool isParameterByte(std::uint8_t byte) {
     return byte >= 0x30 && byte <= 0x3F;
 }
@@ -252,19 +310,49 @@ void KeyDecoder::feed(std::string_view bytes, Milliseconds arrival) {
     }
 }
 
-std::string KeyDecoder::next(Milliseconds now) {
+InputEvent KeyDecoder::nextInput(Milliseconds now) {
     while (!pending_.empty()) {
         Decoded decoded = decodeFront(now);
         if (decoded.outcome == Outcome::NeedMore) {
             return {};
         }
+        const Milliseconds arrival = pending_.front().arrival;
         pending_.erase(pending_.begin(),
                        pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
-        if (decoded.outcome == Outcome::Key && !decoded.key.empty()) {
-            return decoded.key;
+        if (decoded.outcome != Outcome::Key) {
+            continue;
+        }
+        if (decoded.input.mouse) {
+            return countClick(*decoded.input.mouse, arrival);
+        }
+        if (!decoded.input.key.empty()) {
+            return decoded.input;
         }
     }
     return {};
+}
+
+std::string KeyDecoder::next(Milliseconds now) {
+    for (;;) {
+        InputEvent input = nextInput(now);
+        if (!input.mouse) {
+            return std::move(input.key);
+        }
+    }
+}
+
+// A button press is a double click when the press before it, not itself a double
+// click, was of the same button on the same cell, at most doubleClickInterval ago.
+MouseEvent KeyDecoder::countClick(MouseEvent event, Milliseconds arrival) {
+    if (!event.pressed || isWheel(event.button)) {
+        return event;
+    }
+    event.doubleClick =
+        lastPress_ && !lastPress_->event.doubleClick && lastPress_->event.button == event.button &&
+        lastPress_->event.row == event.row && lastPress_->event.column == event.column &&
+        arrival - lastPress_->arrival <= doubleClickInterval;
+    lastPress_ = Press{event, arrival};
+    return event;
 }
 
 std::optional<KeyDecoder::Milliseconds> KeyDecoder::deadline() const {
@@ -328,6 +416,9 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         }
         return {Outcome::Key, 4, linuxFunctionKey(pending_[3].value)};
     }
+    if (csi && run > 2 && pending_[2].value == 'M') {
+        return decodeX10Report(run, closed);
+    }
     std::string parameters;
     bool intermediates = false;
     for (std::size_t at = 2; at < run; ++at) {
@@ -343,6 +434,11 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
                 return {Outcome::Swallow, at + 1, {}};
             }
             const auto final = static_cast<char>(byte);
+            if (csi && !parameters.empty() && parameters.front() == '<') {
+                const auto event = sgrMouseEvent(std::string_view(parameters).substr(1), final);
+                return event ? Decoded{Outcome::Key, at + 1, *event}
+                             : Decoded{Outcome::Swallow, at + 1, {}};
+            }
             return {Outcome::Key, at + 1,
                     csi ? csiKey(parameters, final) : ss3Key(parameters, final)};
         } else {
@@ -351,6 +447,29 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         }
     }
     return incomplete(run);
+}
+
+// ESC [ M and three bytes: code, column and row, each 32 more than its value. All
+// six bytes belong to the report, whatever they are.
+KeyDecoder::Decoded KeyDecoder::decodeX10Report(std::size_t run, bool closed) const {
+    constexpr std::size_t length = 6;
+    constexpr int offset = 32;
+    if (run < length) {
+        return closed ? Decoded{Outcome::Swallow, run, {}} : Decoded{};
+    }
+    const int code = pending_[3].value - offset;
+    const int column = pending_[4].value - offset;
+    const int row = pending_[5].value - offset;
+    const auto button = code >= 0 ? reportedButton(code) : std::nullopt;
+    if (column < 1 || row < 1 || !button) {
+        return {Outcome::Swallow, length, {}};
+    }
+    MouseEvent event;
+    event.button = *button;
+    event.pressed = *button != MouseEvent::Button::Unknown;
+    event.column = column;
+    event.row = row;
+    return {Outcome::Key, length, event};
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {

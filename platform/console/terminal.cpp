@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <string_view>
 
 #include "fileopen/cp437.h"
 #include "platform/console/finalscreen.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr int idleWaitMilliseconds = 50;
 constexpr int paletteBaseColours = 8;
 constexpr std::size_t readChunk = 256;
+// Reports of button presses and releases, the wheel among them, in the SGR form;
+// off again in the opposite order.
+constexpr std::string_view mouseReportingOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view mouseReportingOff = "\x1b[?1006l\x1b[?1000l";
 
 KeyDecoder::Milliseconds monotonicNow() {
     return std::chrono::duration_cast<KeyDecoder::Milliseconds>(
@@ -73,9 +78,14 @@ bool selectCharacterLocale(const TerminalEnvironment& environment) {
     return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codeSetIsUtf8();
 }
 
+void writeNow(std::FILE* output, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), output);
+    std::fflush(output);
+}
+
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::open() {
+std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
     const TerminalEnvironment environment = processEnvironment();
     const auto [input, output] = openStreams();
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
@@ -91,15 +101,16 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open() {
     }
     return std::unique_ptr<TerminalConsole>(
         new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
-                            std::move(savedLocale)));
+                            std::move(savedLocale), options.mouse));
 }
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale)
+                                 std::string savedLocale, bool mouse)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
+      mouse_(mouse),
       decoder_(std::make_unique<KeyDecoder>(escapeDelay(processEnvironment()))) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
@@ -119,6 +130,12 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     updateSize();
     // After the terminal library's own handlers, so that ours are the ones in force.
     catchTerminationSignals();
+    // The terminal library leaves the mouse alone; the reports are asked for here,
+    // decoded with the keys, and not sent while the program is stopped.
+    if (mouse_) {
+        writeNow(streams_.output, mouseReportingOn);
+        writeAroundStops(fileno(streams_.output), mouseReportingOff, mouseReportingOn);
+    }
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -131,6 +148,11 @@ void TerminalConsole::close(bool leaveFinalScreen) {
     }
     closed_ = true;
     set_term(terminal_);
+    // Before the terminal library's restore, which knows nothing of the mouse.
+    if (mouse_) {
+        stopWritingAroundStops();
+        writeNow(streams_.output, mouseReportingOff);
+    }
     curs_set(1);
     endwin();
     if (leaveFinalScreen) {
@@ -260,14 +282,23 @@ void throwOnTerminationRequest() {
 }  // namespace
 
 std::string TerminalConsole::nextKey() {
+    for (;;) {
+        InputEvent input = nextInput();
+        if (!input.mouse) {
+            return std::move(input.key);
+        }
+    }
+}
+
+InputEvent TerminalConsole::nextInput() {
     if (closed_) {
         return {};
     }
     throwOnTerminationRequest();
     readInput(0);
-    std::string key = decoder_->next(monotonicNow());
-    if (!key.empty()) {
-        return key;
+    InputEvent input = decoder_->nextInput(monotonicNow());
+    if (!input.empty()) {
+        return input;
     }
     if (hungUp_) {
         // The terminal is gone: nobody can answer, so the dialog is cancelled
@@ -281,7 +312,7 @@ std::string TerminalConsole::nextKey() {
     }
     readInput(wait);
     throwOnTerminationRequest();
-    return decoder_->next(monotonicNow());
+    return decoder_->nextInput(monotonicNow());
 }
 
 void TerminalConsole::ring() {

@@ -65,6 +65,24 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
     tmux(std::string("send-keys ") + (literal ? "-l " : "") + (literal ? shellQuoted(keys) : keys));
 }
 
+void TmuxSession::sendBytes(const std::string& bytes) {
+    std::string hex;
+    for (const char byte : bytes) {
+        constexpr char digits[] = "0123456789abcdef";
+        const auto value = static_cast<unsigned char>(byte);
+        hex += std::string(" ") + digits[value / 16] + digits[value % 16];
+    }
+    tmux("send-keys -H" + hex);
+}
+
+std::string TmuxSession::paneState(const std::string& format) const {
+    std::string state = tmux("display-message -p " + shellQuoted(format));
+    if (!state.empty() && state.back() == '\n') {
+        state.pop_back();
+    }
+    return state;
+}
+
 std::string TmuxSession::capture(bool escapes) const {
     return tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
 }

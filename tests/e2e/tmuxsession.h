@@ -20,6 +20,12 @@ class TmuxSession {
     // Keys by tmux name ("Tab", "BTab", "Enter", "Escape", "Down") or, with literal,
     // as text typed.
     void sendKeys(const std::string& keys, bool literal = false);
+    // Bytes written to the program's input exactly as they are, in one write (a
+    // mouse report, for instance).
+    void sendBytes(const std::string& bytes);
+    // A tmux format expanded for the pane, e.g. "#{mouse_sgr_flag}": the state the
+    // program's output left the pane's terminal in.
+    std::string paneState(const std::string& format) const;
     // The pane's text; with escapes, with its colour sequences.
     std::string capture(bool escapes = false) const;
     // Polls the pane until it shows the text; false when it does not in time.

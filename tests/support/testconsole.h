@@ -1,4 +1,5 @@
-// A console for tests: the real screen model, keys from a script, beeps counted.
+// A console for tests: the real screen model, keys and mouse events from a script,
+// beeps counted.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +23,17 @@ class KeyScriptExhausted : public std::runtime_error {
 
 class TestConsole : public Console {
   public:
-    explicit TestConsole(std::vector<std::string> keys = {}) : keys_(std::move(keys)) {}
+    explicit TestConsole(const std::vector<std::string>& keys = {}) { addKeys(keys); }
 
     void addKeys(const std::vector<std::string>& keys) {
         keys_.insert(keys_.end(), keys.begin(), keys.end());
     }
+    // Keys and mouse events, handed out in this order after those added before.
+    void addInput(const std::vector<InputEvent>& input) {
+        keys_.insert(keys_.end(), input.begin(), input.end());
+    }
     // Runs the action just before the key with this index (counted from 0 over all
-    // keys ever added) is handed out: a change on disk between two keys.
+    // keys and mouse events ever added) is handed out: a change on disk between two keys.
     void beforeKey(std::size_t index, std::function<void()> action) {
         actions_[index] = std::move(action);
     }
@@ -38,6 +43,14 @@ class TestConsole : public Console {
   protected:
     void show(const TextScreen&) override {}
     std::string nextKey() override {
+        for (;;) {
+            InputEvent input = nextInput();
+            if (!input.mouse) {
+                return std::move(input.key);
+            }
+        }
+    }
+    InputEvent nextInput() override {
         if (next_ >= keys_.size()) {
             throw KeyScriptExhausted();
         }
@@ -49,7 +62,7 @@ class TestConsole : public Console {
     void ring() override { ++beeps_; }
 
   private:
-    std::vector<std::string> keys_;
+    std::vector<InputEvent> keys_;
     std::map<std::size_t, std::function<void()>> actions_;
     std::size_t next_ = 0;
     int beeps_ = 0;
