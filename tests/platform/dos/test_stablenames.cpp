@@ -12,8 +12,8 @@ namespace {
 
 struct Case {
     std::string name;
-    std::vector<GivenName> given;      // before, by host name
-    std::vector<std::string> now;      // host names now, in byte order
+    std::vector<GivenName> given;       // before, by host name
+    std::vector<std::string> now;       // host names now, in byte order
     std::vector<std::string> dosNames;  // what they are called now
 };
 
