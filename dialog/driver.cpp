@@ -1,23 +1,38 @@
 // The dialog operation: its start sequence, the rebuild, the dispatcher loop and the exits.
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "dialog/dialog.h"
 #include "fileopen/fileopen.h"
 #include "platform/ascii.h"
+#include "platform/dos/interpreter.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
 
 namespace {
 
+// Characters of the private directory's name: short, since the command lines
+// that name the scratch files have room for 124 characters only.
+constexpr std::size_t scratchNameLength = 6;
+constexpr std::size_t longestTypedMask = 12;
+constexpr std::string_view scratchFileName = "\\dummy1.tmp";
+
+struct ChosenTempDir {
+    std::string variable;  // "TEMP", "TMP", or "" for the built-in "C:\"
+    std::string value;
+};
+
 // The temporary directory as the user set it: TEMP, else TMP, else "C:\".
-std::string chosenTempDir(const DosMachine& dos) {
-    std::string dir = dos.environmentValue("TEMP");
-    if (dir.empty()) {
-        dir = dos.environmentValue("TMP");
+ChosenTempDir chosenTempDir(const DosMachine& dos) {
+    for (const char* variable : {"TEMP", "TMP"}) {
+        if (std::string value = dos.environmentValue(variable); !value.empty()) {
+            return {variable, std::move(value)};
+        }
     }
-    return dir.empty() ? "C:\\" : dir;
+    return {"", "C:\\"};
 }
 
 // tempDir: a value longer than 3 characters gets a "\", whatever it ends in.
@@ -25,12 +40,30 @@ std::string tempDirFrom(const std::string& chosen) {
     return chosen.size() > 3 ? chosen + "\\" : chosen;
 }
 
+// The longest command line the dialog runs lists the files of a typed mask into
+// a scratch file; it must fit the interpreter's limit.
+void checkCommandLineRoom(const Dialog& dialog, const ChosenTempDir& chosen) {
+    const std::size_t mask = std::max(longestTypedMask, dialog.mask.size());
+    const std::size_t longest = std::string_view("DIR ").size() + mask +
+                                std::string_view(" /A-D /ON >").size() + dialog.tempDir.size() +
+                                scratchNameLength + scratchFileName.size();
+    if (longest <= longestCommandLine) {
+        return;
+    }
+    const std::size_t room = longestCommandLine - (longest - dialog.tempDir.size());
+    throw ScratchDirectoryError(
+        chosen.variable, chosen.value,
+        "its DOS path is " + std::to_string(dialog.tempDir.size()) +
+            " characters long, and the dialog's command lines leave room for " +
+            std::to_string(room));
+}
+
 std::string randomDirectoryName() {
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     std::uniform_int_distribution<int> pick(0, sizeof(alphabet) - 2);
     std::string name;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < scratchNameLength; ++i) {
         name += alphabet[pick(random)];
     }
     return name;
@@ -39,7 +72,7 @@ std::string randomDirectoryName() {
 // The scratch files live in a new directory of their own inside tempDir, made
 // exclusively and for this user only, so that no other user's file is read,
 // written or deleted and two dialogs at once do not meet.
-void makeScratchDirectory(Dialog& dialog, const std::string& chosenDir) {
+void makeScratchDirectory(Dialog& dialog, const ChosenTempDir& chosen) {
     constexpr int attempts = 8;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string dir = dialog.tempDir + randomDirectoryName();
@@ -48,7 +81,7 @@ void makeScratchDirectory(Dialog& dialog, const std::string& chosenDir) {
             return;
         }
     }
-    throw ScratchDirectoryError(chosenDir);
+    throw ScratchDirectoryError(chosen.variable, chosen.value, errorReportText(lastError));
 }
 
 void buildTempFiles(Dialog& dialog) {
@@ -136,9 +169,13 @@ class CommandOutputOnConsole {
 
 }  // namespace
 
-ScratchDirectoryError::ScratchDirectoryError(const std::string& tempDir)
-    : std::runtime_error("cannot create a private scratch directory in " + tempDir),
-      tempDir_(tempDir) {}
+ScratchDirectoryError::ScratchDirectoryError(const std::string& variable,
+                                             const std::string& tempDir, const std::string& reason)
+    : std::runtime_error("cannot create a private scratch directory in " +
+                         (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason),
+      variable_(variable),
+      tempDir_(tempDir),
+      reason_(reason) {}
 
 void deleteTempFiles(Dialog& dialog) {
     dialog.dos.deleteFile(dialog.tempFiles.fileRecords);
@@ -168,19 +205,25 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.state = DialogState::NameField;
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
-    const std::string chosenDir = chosenTempDir(dos);
-    dialog.tempDir = tempDirFrom(chosenDir);
-    makeScratchDirectory(dialog, chosenDir);
+    const ChosenTempDir chosen = chosenTempDir(dos);
+    dialog.tempDir = tempDirFrom(chosen.value);
+    checkCommandLineRoom(dialog, chosen);
+    makeScratchDirectory(dialog, chosen);
     buildTempFiles(dialog);
-    showCurrentDirectory(dialog);
-    probeDrives(dialog);
     try {
+        showCurrentDirectory(dialog);
+        probeDrives(dialog);
         relist(dialog);
         while (dispatch(dialog)) {
         }
     } catch (const TerminationRequest&) {
         // Asked to end while waiting for a key: leave nothing behind.
         exitDialog(dialog);
+        throw;
+    } catch (const FatalError&) {
+        // The dialog stays on the screen and the drives where it left them, but
+        // the private directory goes with whatever it holds.
+        dos.removePrivateDirectory(dialog.scratchDir);
         throw;
     }
     return dialog.dialogResult;

@@ -116,7 +116,7 @@ int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
     } catch (const fileopen::ScratchDirectoryError& failure) {
         console.close(false);
         std::cerr << "fileopen: " << failure.what()
-                  << " (TEMP or TMP must name a writable directory on one of the drives)\n";
+                  << " (set TEMP or TMP to a writable directory on one of the drives)\n";
         return statusError;
     }
     if (outputIsTerminal && !options.hostPath) {

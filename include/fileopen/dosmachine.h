@@ -71,7 +71,15 @@ class DosMachine {
 
     // A new directory that nobody else can use: created exclusively, readable and
     // writable only by this user. false (after reporting the code) when it cannot be made.
+    // It is bound to the path as given: the path reaches it whatever appears beside
+    // or above it later, no listing shows it, its files are opened without following
+    // links, and it is removed with its files when the machine goes or a signal
+    // ends the process.
     bool makePrivateDirectory(std::string_view path);
+    // Removes a private directory this machine made, with the files in it; false
+    // when there is none of that path or it cannot be removed. Reports nothing to
+    // the error trap, so that it can run on any way out.
+    bool removePrivateDirectory(std::string_view path);
     // Removes an empty directory.
     void removeDirectory(std::string_view path);
 

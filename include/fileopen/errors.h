@@ -19,14 +19,22 @@ class FatalError : public std::runtime_error {
 };
 
 // No private scratch directory can be made in the temporary directory (missing,
-// or not writable). Thrown before anything of the dialog is drawn.
+// not writable, or too long for the command lines that name it). Thrown before
+// anything of the dialog is drawn.
 class ScratchDirectoryError : public std::runtime_error {
   public:
-    explicit ScratchDirectoryError(const std::string& tempDir);
+    // `variable` is "TEMP" or "TMP" when one of them named the directory, "" when
+    // neither did; `tempDir` is the directory as the dialog used it.
+    ScratchDirectoryError(const std::string& variable, const std::string& tempDir,
+                          const std::string& reason);
+    const std::string& variable() const { return variable_; }
     const std::string& tempDir() const { return tempDir_; }
+    const std::string& reason() const { return reason_; }
 
   private:
+    std::string variable_;
     std::string tempDir_;
+    std::string reason_;
 };
 
 // The program was asked to end (SIGINT, SIGTERM, SIGHUP) while the dialog waited

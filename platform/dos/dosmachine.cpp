@@ -229,6 +229,12 @@ bool DosMachine::makePrivateDirectory(std::string_view path) {
     return succeeded(fileopen::makePrivateDirectory(state_->fileSystem, path));
 }
 
+bool DosMachine::removePrivateDirectory(std::string_view path) {
+    DosFileSystem& fileSystem = state_->fileSystem;
+    PrivateDirectory* directory = fileSystem.findPrivateDirectory(path);
+    return directory != nullptr && discardPrivateDirectory(fileSystem, *directory) == 0;
+}
+
 void DosMachine::removeDirectory(std::string_view path) {
     succeeded(fileopen::removeDirectory(state_->fileSystem, path));
 }

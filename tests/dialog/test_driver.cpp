@@ -116,17 +116,32 @@ TEST(Driver, TempDirectoryFromTheEnvironment) {
 }
 
 TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
-    // The message names the directory as the user set it.
-    for (const std::string temp : {"C:\\GONE", "/nowhere/on/no/drive"}) {
+    // The message names the variable, the directory as the user set it, and why.
+    struct Case {
+        std::string temp;
+        std::string message;
+    };
+    const std::string tooLong = "C:\\" + std::string(80, 'X');
+    const std::vector<Case> cases = {
+        {"C:\\GONE",
+         "cannot create a private scratch directory in TEMP=C:\\GONE: Path not found (error 76)"},
+        {"/nowhere/on/no/drive",
+         "cannot create a private scratch directory in TEMP=/nowhere/on/no/drive: Path not "
+         "found (error 76)"},
+        {tooLong, "cannot create a private scratch directory in TEMP=" + tooLong +
+                      ": its DOS path is 84 characters long, and the dialog's command lines "
+                      "leave room for 80"},
+    };
+    for (const Case& c : cases) {
         DialogRig rig;
-        rig.environment["TEMP"] = temp;
+        rig.environment["TEMP"] = c.temp;
         try {
             rig.run({});
-            ADD_FAILURE() << "the dialog ran without a scratch directory in " << temp;
+            ADD_FAILURE() << "the dialog ran without a scratch directory in " << c.temp;
         } catch (const ScratchDirectoryError& failure) {
-            EXPECT_EQ(failure.tempDir(), temp);
-            EXPECT_EQ(std::string(failure.what()),
-                      "cannot create a private scratch directory in " + temp);
+            EXPECT_EQ(failure.variable(), "TEMP");
+            EXPECT_EQ(failure.tempDir(), c.temp);
+            EXPECT_EQ(std::string(failure.what()), c.message);
         }
         EXPECT_EQ(screenText(rig.screen(), wholeScreen), std::string(screenRows + 1, '\n'))
             << "a blank screen";

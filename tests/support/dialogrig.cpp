@@ -66,7 +66,7 @@ std::string DialogRig::colours(int row, int column) const {
 std::string DialogRig::scratchDirectory() const {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(tree.path("c/TMP"), ignored)) {
-        if (entry.is_directory() && entry.path().filename().string().size() == 8) {
+        if (entry.is_directory() && entry.path().filename().string().size() == 6) {
             return entry.path().string();
         }
     }
