@@ -2,6 +2,8 @@
 // read from the terminal and decoded.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -60,6 +62,7 @@ class TerminalConsole : public Console {
                     bool mouse);
 
     bool updateSize();
+    void noteRestore(const termios& modes);
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int foreground, int background);
     void readInput(int timeoutMilliseconds);
@@ -68,7 +71,8 @@ class TerminalConsole : public Console {
     Streams streams_;
     bool utf8_;
     std::string savedLocale_;
-    bool mouse_;  // mouse reporting is on
+    bool mouse_;            // mouse reporting is on
+    int cleanupSlot_ = -1;  // the restore an ending signal does
     int colours_ = 0;
     int rows_ = 0;
     int columns_ = 0;

@@ -3,9 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/exitcleanup.h"
 
 namespace fileopen {
 
@@ -14,15 +18,56 @@ namespace {
 // The one value a signal handler may safely write.
 volatile sig_atomic_t noted = 0;
 
+constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 13> immediateSignals{SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                                               SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
+                                               SIGFPE,  SIGILL,    SIGABRT};
+
+// Room to run the handler on when the stack itself has run out.
+constexpr std::size_t alternateStackSize = std::size_t{64} * 1024;
+alignas(16) std::array<char, alternateStackSize> alternateStack;
+
+// Gives the terminal back, removes the program's own directories, and lets the
+// signal do what it does by default.
+extern "C" void endAtOnce(int signal) {
+    exitCleanup::runAll();
+    ::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
 // The first request is noted, for the program to end cleanly at its next wait for
 // a key; a second one, when the program did not get there, ends it at once.
 extern "C" void noteSignal(int signal) {
     if (noted != 0) {
-        ::signal(signal, SIG_DFL);
-        raise(signal);
+        endAtOnce(signal);
         return;
     }
     noted = signal;
+}
+
+void installHandler(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int blocked : requestSignals) {
+        sigaddset(&action.sa_mask, blocked);
+    }
+    for (const int blocked : immediateSignals) {
+        sigaddset(&action.sa_mask, blocked);
+    }
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+void useAlternateStack() {
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    sigaltstack(&stack, nullptr);
 }
 
 // What the stop handler writes, and the terminal library's handler it calls;
@@ -79,13 +124,14 @@ TerminationRequest::TerminationRequest(int signal)
     : std::runtime_error("ended by signal " + std::to_string(signal)), signal_(signal) {}
 
 void catchTerminationSignals() {
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a waiting poll returns at once
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
+    useAlternateStack();
+    for (const int signal : requestSignals) {
+        installHandler(signal, noteSignal, 0);  // no SA_RESTART: a waiting poll returns
     }
+    for (const int signal : immediateSignals) {
+        installHandler(signal, endAtOnce, SA_ONSTACK);
+    }
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int pendingTerminationSignal() {

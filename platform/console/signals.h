@@ -1,4 +1,6 @@
-// Requests to end the program (SIGINT, SIGTERM, SIGHUP) while it waits for a key.
+// The signals that would end the program: requests to end it (SIGINT, SIGTERM,
+// SIGHUP) while it waits for a key, and every other ending signal, after which
+// the terminal is given back and the program's own directories removed.
 #pragma once
 
 #include <string_view>
@@ -7,10 +9,17 @@
 
 namespace fileopen {
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that only note the first
-// signal; a second one ends the program at once, as if no handler were there.
-// A console's pollKey then throws TerminationRequest, so that the dialog can
-// remove its scratch files and the terminal can be given back.
+// Installs the handlers for every signal that would end the program.
+// - SIGINT, SIGTERM, SIGHUP: the first one is only noted; a console's pollKey then
+//   throws TerminationRequest, so that the dialog removes its scratch files and the
+//   terminal is given back. A second one, when the program did not get there,
+//   ends it at once.
+// - SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF and the
+//   faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT end it at once.
+// Ending at once first undoes what exitCleanup holds (the terminal given back, the
+// private directories removed), then the signal takes its default action, with a
+// core dump where that gives one. Ending signals that arrive meanwhile wait.
+// SIGXFSZ is ignored, so that a file-size limit is the write failure it is.
 void catchTerminationSignals();
 // The signal noted since the handlers were installed, 0 when none.
 int pendingTerminationSignal();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "platform/console/lookalikes.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
+#include "platform/exitcleanup.h"
 
 namespace fileopen {
 
@@ -78,6 +80,19 @@ bool selectCharacterLocale(const TerminalEnvironment& environment) {
     return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codeSetIsUtf8();
 }
 
+// A terminal the dialog can be drawn on moves the cursor to any cell.
+bool canAddressCursor(::screen* terminal) {
+    set_term(terminal);
+    const char* move = tigetstr("cup");
+    return move != nullptr && move != reinterpret_cast<char*>(-1);  // NOLINT
+}
+
+// A terminfo string, "" where the terminal has none.
+std::string capability(const char* name) {
+    const char* text = tigetstr(name);
+    return text != nullptr && text != reinterpret_cast<char*>(-1) ? text : "";  // NOLINT
+}
+
 void writeNow(std::FILE* output, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), output);
     std::fflush(output);
@@ -91,17 +106,31 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     std::string savedLocale = previous != nullptr ? previous : "C";
     const bool utf8 = selectCharacterLocale(environment);
+    termios modes{};
+    const bool haveModes = tcgetattr(fileno(output), &modes) == 0;
     ::screen* terminal = newterm(nullptr, output, input);
-    if (terminal == nullptr) {
+    const char* type = std::getenv("TERM");
+    const std::string typeText = type != nullptr ? type : "";
+    if (terminal == nullptr || !canAddressCursor(terminal)) {
+        if (terminal != nullptr) {
+            endwin();
+            delscreen(terminal);
+        }
         closeStreams(input, output);
         std::setlocale(LC_CTYPE, savedLocale.c_str());
-        const char* type = std::getenv("TERM");
-        throw NoTerminalError(std::string("cannot use the terminal: unknown terminal type \"") +
-                              (type != nullptr ? type : "") + "\"");
+        throw NoTerminalError(terminal == nullptr
+                                  ? "cannot use the terminal: unknown terminal type \"" + typeText +
+                                        "\""
+                                  : "cannot use the terminal: terminal type \"" + typeText +
+                                        "\" cannot place the cursor");
     }
-    return std::unique_ptr<TerminalConsole>(
+    auto console = std::unique_ptr<TerminalConsole>(
         new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
                             std::move(savedLocale), options.mouse));
+    if (haveModes) {
+        console->noteRestore(modes);
+    }
+    return console;
 }
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
@@ -142,11 +171,19 @@ TerminalConsole::~TerminalConsole() {
     close(false);
 }
 
+// What a signal that ends the program at once writes and restores, as endwin would.
+void TerminalConsole::noteRestore(const termios& modes) {
+    std::string restore = mouse_ ? std::string(mouseReportingOff) : std::string();
+    restore += capability("sgr0") + capability("cnorm") + capability("rmcup");
+    cleanupSlot_ = exitCleanup::addTerminal(fileno(streams_.output), modes, restore);
+}
+
 void TerminalConsole::close(bool leaveFinalScreen) {
     if (closed_) {
         return;
     }
     closed_ = true;
+    exitCleanup::dropTerminal(cleanupSlot_);
     set_term(terminal_);
     // Before the terminal library's restore, which knows nothing of the mouse.
     if (mouse_) {
@@ -301,9 +338,9 @@ InputEvent TerminalConsole::nextInput() {
         return input;
     }
     if (hungUp_) {
-        // The terminal is gone: nobody can answer, so the dialog is cancelled
-        // rather than polling a dead terminal for ever.
-        return keys::esc;
+        // The terminal is gone: nobody can answer, so the program ends as a hang-up
+        // ends it, rather than polling a dead terminal for ever.
+        throw TerminationRequest(SIGHUP);
     }
     int wait = idleWaitMilliseconds;
     if (const auto deadline = decoder_->deadline()) {
