@@ -51,6 +51,10 @@ TmuxSession::TmuxSession(const std::string& script, int width, int height) {
          std::to_string(height) + " " + shellQuoted("sh " + directory_ + "/script.sh"));
 }
 
+void TmuxSession::hangUp() {
+    tmux("kill-server");
+}
+
 TmuxSession::~TmuxSession() {
     tmux("kill-server");
     std::error_code ignored;

@@ -31,6 +31,9 @@ class TmuxSession {
     // Polls the pane until it shows the text; false when it does not in time.
     bool waitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Takes the terminal away from everything running in it, as a closed terminal
+    // window does.
+    void hangUp();
     // The file the script's directory holds, for output redirected there.
     std::string directory() const { return directory_; }
 
