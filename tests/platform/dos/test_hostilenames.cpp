@@ -13,9 +13,9 @@
 
 #include "dosfixture.h"
 #include "fileopen/cp437.h"
-#include "platform/dos/shortnames.h"
-#include "platform/console/finalscreen.h"
 #include "fileopen/textscreen.h"
+#include "platform/console/finalscreen.h"
+#include "platform/dos/shortnames.h"
 #include "support/hostilenames.h"
 
 namespace fileopen::test {
@@ -112,7 +112,7 @@ TEST_F(HostileNamesTest, ListedNamesReachTheTerminalWithoutControls) {
     dos = &machine("d");
     const ListingCheck files = listRoot("/A-D /ON", "FILES.TXT");
     const ListingCheck directories = listRoot("/AD /ON", "DIRS.TXT");
-    TextScreen screen;
+    TextScreen panes;
     int shown = 0;  // six columns of 25 records
     for (const ListingCheck* listing : {&files, &directories}) {
         for (const ListingEntry& entry : listing->entries) {
@@ -121,14 +121,14 @@ TEST_F(HostileNamesTest, ListedNamesReachTheTerminalWithoutControls) {
                 EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph <= 0x9F))
                     << entry.dosName << ": byte " << static_cast<int>(byte);
             }
-            screen.locate(shown % screenRows + 1, 1 + 13 * (shown / screenRows % 6));
-            screen.printText(recordOf(entry.line));
+            panes.locate(shown % screenRows + 1, 1 + 13 * (shown / screenRows % 6));
+            panes.printText(recordOf(entry.line));
             ++shown;
         }
     }
-    EXPECT_EQ(controlCellOf(screen), "");
+    EXPECT_EQ(controlCellOf(panes), "");
     for (const bool utf8 : {true, false}) {
-        EXPECT_EQ(terminalTextProblem(finalScreenText(screen, utf8, 8), utf8), "") << utf8;
+        EXPECT_EQ(terminalTextProblem(finalScreenText(panes, utf8, 8), utf8), "") << utf8;
     }
 }
 
