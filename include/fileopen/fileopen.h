@@ -25,4 +25,11 @@ namespace fileopen {
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask);
 
+// The same dialog entered in `startDirectory`, a DOS directory path such as
+// "D:\DOCS" ("" for none): after the first call's drive probe has set every drive
+// to its root, and before anything is listed, its drive becomes the current drive
+// and it the current directory there.
+std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                           std::string& mask, const std::string& startDirectory);
+
 }  // namespace fileopen
