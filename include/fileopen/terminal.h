@@ -1,5 +1,7 @@
 // The console on the user's terminal: the screen model drawn with ncursesw, keys
-// read from the terminal and decoded.
+// read from the terminal and decoded. A terminal smaller than the screen shows a
+// notice of the size it needs instead, until it is large enough; keys are read
+// meanwhile as always.
 #pragma once
 
 #include <array>
@@ -46,6 +48,8 @@ class TerminalConsole : public Console {
     TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale);
 
     bool updateSize();
+    bool tooSmall() const;
+    void showSizeNotice();
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int foreground, int background);
     void readInput(int timeoutMilliseconds);
@@ -59,6 +63,7 @@ class TerminalConsole : public Console {
     int columns_ = 0;
     std::unique_ptr<KeyDecoder> decoder_;
     bool hungUp_ = false;
+    bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
     bool closed_ = false;
     // What the terminal shows, to send only the cells that changed.
     std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
