@@ -12,56 +12,62 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
 #include "fileopen/terminal.h"
+#include "main/commandline.h"
+#include "main/dialogoptions.h"
 #include "main/entry.h"
+#include "main/programoutput.h"
 #include "platform/console/errorreport.h"
 #include "platform/utf8.h"
 
 namespace {
 
+using fileopen::FileopenCommandLine;
+
 constexpr int statusError = 1;
 constexpr int statusUsage = 2;
 constexpr int statusSignalBase = 128;
 
-struct Options {
-    bool hostPath = false;
-};
+constexpr std::string_view helpText =
+    "Usage: fileopen [OPTION]... [DIR]\n"
+    "Opens a file-open dialog in the terminal, in the host directory DIR (default:\n"
+    "the root of the current drive), and prints the chosen file's full DOS path in\n"
+    "upper case. When the dialog is cancelled it prints an empty line (nothing with -0).\n"
+    "\n"
+    "  -m, --mask=MASK        list the files that match MASK (default *.*): at most 12\n"
+    "                         letters, digits and . - * ?; a plain name is offered as it is\n"
+    "  -t, --title=TITLE      the dialog's title (default \"Datei \xC3\xB6"
+    "ffnen\"), at most 40\n"
+    "                         characters of code page 437\n"
+    "      --host-path        print the host path of the chosen file instead\n"
+    "  -0, --print0           end the output with a NUL instead of a newline\n"
+    "      --cancel-status=N  exit with status N (0-255) when the dialog is cancelled\n"
+    "  -h, --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  fileopen ~/Documents                       start in a host directory\n"
+    "  fileopen --mask='*.TXT' --title=Textdatei  text files only, with a title\n"
+    "  f=$(fileopen --host-path) && [ -n \"$f\" ] && vim \"$f\"\n"
+    "  fileopen --host-path -0 . | xargs -0 -r wc -c\n"
+    "  f=$(fileopen --cancel-status=3); [ $? -eq 3 ] && echo cancelled\n"
+    "\n"
+    "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
+    "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
+    "* or ?, or accepts; Esc cancels.\n"
+    "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
+    "COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
+    "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
+    "1 error report or output that could not be written, 2 usage error, bad DIR,\n"
+    "DOSDRIVES or no terminal, 128+N ended by signal N. See fileopen(1).\n";
 
-void printHelp() {
-    std::cout << "Usage: fileopen [--host-path]\n"
-                 "Opens a file-open dialog in the terminal and prints the chosen file's full\n"
-                 "DOS path in upper case, or an empty line when the dialog is cancelled.\n\n"
-                 "  --host-path  print the host path of the chosen file instead\n"
-                 "  --help       show this help and exit\n"
-                 "  --version    show the version and exit\n\n"
-                 "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
-                 "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
-                 "* or ?, or accepts; Esc cancels.\n"
-                 "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
-                 "COMSPEC, ESCDELAY, TERM and the locale.\n"
-                 "Exit status: 0 chosen or cancelled, 1 error report, 2 usage error or no\n"
-                 "terminal, 128+N ended by signal N. See fileopen(1).\n";
-}
-
-// Exit status when the arguments ask for something other than the dialog, else -1.
-int parseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            printHelp();
-            return 0;
-        }
-        if (argument == "--version") {
-            std::cout << "fileopen 1.0.0\n";
-            return 0;
-        }
-        if (argument == "--host-path") {
-            options.hostPath = true;
-            continue;
-        }
-        std::cerr << "fileopen: unknown argument '" << argument << "' (try fileopen --help)\n";
-        return statusUsage;
+// Writes what a request other than the dialog prints; 1 when it cannot be written.
+int printAndEnd(std::string_view text) {
+    std::cout << text;
+    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
+        std::cerr << "fileopen: cannot write to standard output: " << problem << "\n";
+        return statusError;
     }
-    return -1;
+    return 0;
 }
 
 // Host names may hold any byte. On a terminal every control character, and every
@@ -79,22 +85,27 @@ std::string safeForTerminal(std::string_view text) {
     return shown;
 }
 
-// What goes to standard output for the chosen DOS path.
-std::string outputFor(const std::string& result, const Options& options,
+// What goes to standard output for the chosen DOS path: the path (or the host path)
+// and its end, a newline or with -0 a NUL; nothing at all for a cancel with -0.
+std::string outputFor(const std::string& result, const FileopenCommandLine& options,
                       const fileopen::DosMachine& dos, bool outputIsTerminal) {
-    if (!options.hostPath || result.empty()) {
-        return fileopen::cp437ToUtf8(result);
+    if (result.empty()) {
+        return options.print0 ? "" : "\n";
     }
-    const std::string host = dos.hostPathOf(result).value_or("");
-    return outputIsTerminal ? safeForTerminal(host) : host;
+    std::string text = fileopen::cp437ToUtf8(result);
+    if (options.hostPath) {
+        const std::string host = dos.hostPathOf(result).value_or("");
+        text = outputIsTerminal ? safeForTerminal(host) : host;
+    }
+    return text + (options.print0 ? '\0' : '\n');
 }
 
 int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
-              const Options& options) {
+              const FileopenCommandLine& options, const fileopen::EntryDialog& dialog) {
     const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
     std::string result;
     try {
-        result = fileopen::runEntry(console, dos);
+        result = fileopen::runEntry(console, dos, dialog);
     } catch (const fileopen::FatalError& failure) {
         fileopen::writeErrorReport(console, failure.code());
         console.close(outputIsTerminal);
@@ -111,26 +122,63 @@ int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
                   << " (TEMP or TMP must name a writable directory on one of the drives)\n";
         return statusError;
     }
-    if (outputIsTerminal && !options.hostPath) {
+    const int status = result.empty() ? options.cancelStatus : 0;
+    // On a terminal the final screen shows the path; printed output comes after it.
+    if (outputIsTerminal && !options.hostPath && !options.print0) {
         console.close(true);
-        return 0;
+        return status;
     }
     console.close(false);
-    std::cout << outputFor(result, options, dos, outputIsTerminal) << "\n" << std::flush;
-    return 0;
+    std::cout << outputFor(result, options, dos, outputIsTerminal);
+    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
+        std::cerr << "fileopen: cannot write the result to standard output: " << problem << "\n";
+        return statusError;
+    }
+    return status;
+}
+
+// The dialog the options ask for, in code page 437; throws OptionError for a DIR
+// that cannot be used.
+fileopen::EntryDialog dialogFor(const FileopenCommandLine& options,
+                                const fileopen::DosMachine& dos) {
+    fileopen::EntryDialog dialog;
+    dialog.title = fileopen::dialogTitle(options.title);
+    dialog.mask = options.mask;
+    if (!options.startDirectory.empty()) {
+        dialog.startDirectory = fileopen::startDirectoryOf(dos, options.startDirectory);
+    }
+    return dialog;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (const int status = parseArguments(argc, argv, options); status >= 0) {
-        return status;
+    const FileopenCommandLine options =
+        fileopen::parseFileopenCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!options.usageError.empty()) {
+        std::cerr << "fileopen: " << options.usageError << "\n";
+        return statusUsage;
+    }
+    if (options.request == fileopen::Request::Help) {
+        return printAndEnd(helpText);
+    }
+    if (options.request == fileopen::Request::Version) {
+        return printAndEnd("fileopen 1.0.0\n");
+    }
+    // Found before the dialog rather than after, so that no choice is lost.
+    if (!fileopen::standardOutputIsOpen()) {
+        std::cerr << "fileopen: standard output is closed\n";
+        return statusError;
     }
     std::optional<fileopen::DosMachine> dos;
+    fileopen::EntryDialog dialog;
     try {
         dos.emplace(fileopen::DosMachine::fromHost());
+        dialog = dialogFor(options, *dos);
     } catch (const fileopen::DriveTableError& failure) {
+        std::cerr << "fileopen: " << failure.what() << "\n";
+        return statusUsage;
+    } catch (const fileopen::OptionError& failure) {
         std::cerr << "fileopen: " << failure.what() << "\n";
         return statusUsage;
     }
@@ -141,7 +189,7 @@ int main(int argc, char** argv) {
         std::cerr << "fileopen: " << failure.what() << "\n";
         return statusUsage;
     }
-    const int status = runDialog(*console, *dos, options);
+    const int status = runDialog(*console, *dos, options, dialog);
     // The terminal is given back and the output written: end here rather than
     // free the DOS machine's cached listings entry by entry, which only delays
     // the shell prompt after a large directory.

@@ -53,4 +53,11 @@ class DriveTableError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A title, mask or start directory the dialog cannot open with; what() is one
+// line naming it and what is wrong.
+class OptionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace fileopen
