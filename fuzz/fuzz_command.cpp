@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "fuzztree.h"
-#include "platform/errortrap.h"
 #include "fileopen/dosmachine.h"
+#include "fuzztree.h"
 #include "platform/dos/interpreter.h"
 #include "platform/dos/shortnames.h"
+#include "platform/errortrap.h"
 
 namespace fileopen::fuzz {
 namespace {

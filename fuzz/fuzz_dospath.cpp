@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
 #include "platform/errortrap.h"
-#include "fileopen/dosmachine.h"
 
 namespace fileopen::fuzz {
 namespace {

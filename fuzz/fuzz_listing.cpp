@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "dialog/dialog.h"
+#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
 #include "platform/errortrap.h"
-#include "fileopen/dosmachine.h"
 
 namespace fileopen::fuzz {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
 #include "fileopen/console.h"
+#include "platform/errortrap.h"
 
 namespace fileopen::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errortrap.h"
 #include "fileopen/textscreen.h"
+#include "platform/errortrap.h"
 
 namespace fileopen::test {
 namespace {
