@@ -153,8 +153,7 @@ class CommandOutputOnConsole {
 }  // namespace
 
 ScratchDirectoryError::ScratchDirectoryError(const std::string& tempDir)
-    : std::runtime_error("cannot create a private scratch directory in " + tempDir),
-      tempDir_(tempDir) {}
+    : Error("cannot create a private scratch directory in " + tempDir), tempDir_(tempDir) {}
 
 void deleteTempFiles(Dialog& dialog) {
     dialog.dos.deleteFile(dialog.tempFiles.fileRecords);

@@ -131,10 +131,10 @@ void applyFileopenOption(int option, const std::string& value, FileopenCommandLi
             line.print0 = true;
             break;
         case 'm':
-            line.mask = dialogMask(value);
+            line.dialog.mask = dialogMask(value);
             break;
         case 't':
-            line.title = checkedTitle(value);
+            line.dialog.title = checkedTitle(value);
             break;
         case cancelStatusOption: {
             const std::optional<int> status = exitStatusOf(value);
@@ -184,8 +184,8 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
     if (operands.size() > 1) {
         line.usageError = withHint("fileopen", "more than one directory: '" + operands[1] + "'");
     } else if (operands.size() == 1) {
-        line.startDirectory = operands[0];
-        if (line.startDirectory.empty()) {
+        line.dialog.startDirectory = operands[0];
+        if (line.dialog.startDirectory.empty()) {
             line.usageError = withHint("fileopen", "the directory is empty");
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fileopen/choosefile.h"
+
 namespace fileopen {
 
 enum class Request { Run, Help, Version };
@@ -15,12 +17,10 @@ struct FileopenCommandLine {
     bool hostPath = false;  // --host-path
     bool print0 = false;    // -0, --print0
     int cancelStatus = 0;   // --cancel-status
-    std::string title =     // -t, --title: UTF-8 (converted from the locale's characters)
-        "Datei \xC3\xB6"
-        "ffnen";
-    std::string mask = "*.*";    // -m, --mask: upper-cased
-    std::string startDirectory;  // DIR, as given; "" when there is none
-    std::string usageError;      // what is wrong with the command line; "" when nothing
+    // -t, --title (converted from the locale's characters to UTF-8), -m, --mask
+    // (upper-cased) and DIR (as given).
+    ChooseOptions dialog;
+    std::string usageError;  // what is wrong with the command line; "" when nothing
 };
 
 // arguments[0] is the program name. Title and mask are checked as the dialog takes

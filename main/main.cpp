@@ -1,5 +1,5 @@
-// fileopen: the program entry. Opens the dialog on the terminal and prints the chosen
-// file's DOS path (or an empty line when cancelled).
+// fileopen: the program entry. Opens the dialog on the terminal through chooseFile's
+// steps and prints the chosen file's DOS path (or an empty line when cancelled).
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "fileopen/cp437.h"
+#include "fileopen/choosefile.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
-#include "fileopen/terminal.h"
+#include "main/choosefile.h"
 #include "main/commandline.h"
-#include "main/dialogoptions.h"
-#include "main/entry.h"
 #include "main/programoutput.h"
-#include "platform/console/errorreport.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -85,69 +82,58 @@ std::string safeForTerminal(std::string_view text) {
     return shown;
 }
 
-// What goes to standard output for the chosen DOS path: the path (or the host path)
+// What goes to standard output for the choice: the DOS path (or the host path)
 // and its end, a newline or with -0 a NUL; nothing at all for a cancel with -0.
-std::string outputFor(const std::string& result, const FileopenCommandLine& options,
-                      const fileopen::DosMachine& dos, bool outputIsTerminal) {
-    if (result.empty()) {
+std::string outputFor(const std::optional<fileopen::Choice>& choice,
+                      const FileopenCommandLine& options, bool outputIsTerminal) {
+    if (!choice) {
         return options.print0 ? "" : "\n";
     }
-    std::string text = fileopen::cp437ToUtf8(result);
+    std::string text = choice->dosPathUtf8;
     if (options.hostPath) {
-        const std::string host = dos.hostPathOf(result).value_or("");
-        text = outputIsTerminal ? safeForTerminal(host) : host;
+        text = outputIsTerminal ? safeForTerminal(choice->hostPath) : choice->hostPath;
     }
     return text + (options.print0 ? '\0' : '\n');
 }
 
-int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
-              const FileopenCommandLine& options, const fileopen::EntryDialog& dialog) {
-    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    std::string result;
-    try {
-        result = fileopen::runEntry(console, dos, dialog);
-    } catch (const fileopen::FatalError& failure) {
-        fileopen::writeErrorReport(console, failure.code());
-        console.close(outputIsTerminal);
-        if (!outputIsTerminal) {
-            std::cerr << "fileopen: " << failure.what() << "\n";
-        }
-        return statusError;
-    } catch (const fileopen::TerminationRequest& request) {
-        console.close(false);
-        return statusSignalBase + request.signal();
-    } catch (const fileopen::ScratchDirectoryError& failure) {
-        console.close(false);
-        std::cerr << "fileopen: " << failure.what()
-                  << " (TEMP or TMP must name a writable directory on one of the drives)\n";
-        return statusError;
-    }
-    const int status = result.empty() ? options.cancelStatus : 0;
-    // On a terminal the final screen shows the path; printed output comes after it.
-    if (outputIsTerminal && !options.hostPath && !options.print0) {
-        console.close(true);
-        return status;
-    }
-    console.close(false);
-    std::cout << outputFor(result, options, dos, outputIsTerminal);
-    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
-        std::cerr << "fileopen: cannot write the result to standard output: " << problem << "\n";
-        return statusError;
-    }
+int failed(const std::string& message, int status) {
+    std::cerr << "fileopen: " << message << "\n";
     return status;
 }
 
-// The dialog the options ask for, in code page 437; throws OptionError for a DIR
-// that cannot be used.
-fileopen::EntryDialog dialogFor(const FileopenCommandLine& options,
-                                const fileopen::DosMachine& dos) {
-    fileopen::EntryDialog dialog;
-    dialog.title = fileopen::dialogTitle(options.title);
-    dialog.mask = options.mask;
-    if (!options.startDirectory.empty()) {
-        dialog.startDirectory = fileopen::startDirectoryOf(dos, options.startDirectory);
+// The dialog through chooseFile's steps, and what the choice (or the failure) ends
+// the program with.
+int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    // On a terminal the final screen shows the path; printed output comes after it.
+    fileopen::ChooseOptions dialog = options.dialog;
+    dialog.leaveFinalScreen = outputIsTerminal && !options.hostPath && !options.print0;
+    std::optional<fileopen::Choice> choice;
+    try {
+        choice = fileopen::chooseFileOn(dos, dialog);
+    } catch (const fileopen::FatalError& failure) {
+        // The report stays on the screen where the final screen is left.
+        return dialog.leaveFinalScreen ? statusError : failed(failure.what(), statusError);
+    } catch (const fileopen::TerminationRequest& request) {
+        return statusSignalBase + request.signal();
+    } catch (const fileopen::ScratchDirectoryError& failure) {
+        return failed(std::string(failure.what()) +
+                          " (TEMP or TMP must name a writable directory on one of the drives)",
+                      statusError);
+    } catch (const fileopen::OptionError& failure) {
+        return failed(failure.what(), statusUsage);
+    } catch (const fileopen::NoTerminalError& failure) {
+        return failed(failure.what(), statusUsage);
     }
-    return dialog;
+    const int status = choice ? 0 : options.cancelStatus;
+    if (dialog.leaveFinalScreen) {
+        return status;
+    }
+    std::cout << outputFor(choice, options, outputIsTerminal);
+    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
+        return failed("cannot write the result to standard output: " + problem, statusError);
+    }
+    return status;
 }
 
 }  // namespace
@@ -156,8 +142,7 @@ int main(int argc, char** argv) {
     const FileopenCommandLine options =
         fileopen::parseFileopenCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!options.usageError.empty()) {
-        std::cerr << "fileopen: " << options.usageError << "\n";
-        return statusUsage;
+        return failed(options.usageError, statusUsage);
     }
     if (options.request == fileopen::Request::Help) {
         return printAndEnd(helpText);
@@ -167,29 +152,15 @@ int main(int argc, char** argv) {
     }
     // Found before the dialog rather than after, so that no choice is lost.
     if (!fileopen::standardOutputIsOpen()) {
-        std::cerr << "fileopen: standard output is closed\n";
-        return statusError;
+        return failed("standard output is closed", statusError);
     }
     std::optional<fileopen::DosMachine> dos;
-    fileopen::EntryDialog dialog;
     try {
-        dos.emplace(fileopen::DosMachine::fromHost());
-        dialog = dialogFor(options, *dos);
+        dos.emplace(fileopen::machineFor(options.dialog));
     } catch (const fileopen::DriveTableError& failure) {
-        std::cerr << "fileopen: " << failure.what() << "\n";
-        return statusUsage;
-    } catch (const fileopen::OptionError& failure) {
-        std::cerr << "fileopen: " << failure.what() << "\n";
-        return statusUsage;
+        return failed(failure.what(), statusUsage);
     }
-    std::unique_ptr<fileopen::TerminalConsole> console;
-    try {
-        console = fileopen::TerminalConsole::open();
-    } catch (const fileopen::NoTerminalError& failure) {
-        std::cerr << "fileopen: " << failure.what() << "\n";
-        return statusUsage;
-    }
-    const int status = runDialog(*console, *dos, options, dialog);
+    const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than
     // free the DOS machine's cached listings entry by entry, which only delays
     // the shell prompt after a large directory.

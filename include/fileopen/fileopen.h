@@ -1,11 +1,13 @@
 // fileopen: a text-mode file-open dialog.
 //
-// A program makes a console (TerminalConsole::open) and a DOS machine
-// (DosMachine::fromHost) once, then calls fileOpenDialog as often as it likes.
+// chooseFile (choosefile.h) does it all in one call. Below it, a program makes a
+// console (TerminalConsole::open) and a DOS machine (DosMachine::fromHost) once,
+// then calls fileOpenDialog as often as it likes.
 #pragma once
 
 #include <string>
 
+#include "fileopen/choosefile.h"
 #include "fileopen/console.h"
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"

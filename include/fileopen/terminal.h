@@ -18,6 +18,7 @@ struct screen;  // ncurses' SCREEN
 namespace fileopen {
 
 class KeyDecoder;
+struct SignalHandlers;
 
 class TerminalConsole : public Console {
   public:
@@ -27,7 +28,8 @@ class TerminalConsole : public Console {
     static std::unique_ptr<TerminalConsole> open();
     ~TerminalConsole() override;
 
-    // Gives the terminal back as it was: modes, cursor, colours. With
+    // Gives the terminal back as it was: modes, cursor, colours, and the handlers of
+    // the signals it changed. With
     // leaveFinalScreen the terminal then shows what the model shows (its rows with
     // their colours, trailing blank rows left out) with the cursor at the model's
     // cursor; otherwise it shows what it showed before. Later calls do nothing.
@@ -45,7 +47,8 @@ class TerminalConsole : public Console {
         bool owned = false;
     };
 
-    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale);
+    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+                    std::unique_ptr<SignalHandlers> savedSignals);
 
     bool updateSize();
     bool tooSmall() const;
@@ -58,6 +61,7 @@ class TerminalConsole : public Console {
     Streams streams_;
     bool utf8_;
     std::string savedLocale_;
+    std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
     int colours_ = 0;
     int rows_ = 0;
     int columns_ = 0;

@@ -11,6 +11,8 @@ namespace {
 // The one value a signal handler may safely write.
 volatile sig_atomic_t noted = 0;
 
+constexpr std::array<int, 5> changedSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
+
 // The first request is noted, for the program to end cleanly at its next wait for
 // a key; a second one, when the program did not get there, ends it at once.
 extern "C" void noteSignal(int signal) {
@@ -25,9 +27,24 @@ extern "C" void noteSignal(int signal) {
 }  // namespace
 
 TerminationRequest::TerminationRequest(int signal)
-    : std::runtime_error("ended by signal " + std::to_string(signal)), signal_(signal) {}
+    : Error("ended by signal " + std::to_string(signal)), signal_(signal) {}
+
+SignalHandlers currentSignalHandlers() {
+    SignalHandlers handlers;
+    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
+        sigaction(changedSignals[i], nullptr, &handlers.actions[i]);
+    }
+    return handlers;
+}
+
+void restoreSignalHandlers(const SignalHandlers& handlers) {
+    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
+        sigaction(changedSignals[i], &handlers.actions[i], nullptr);
+    }
+}
 
 void catchTerminationSignals() {
+    noted = 0;
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);

@@ -81,6 +81,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open() {
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     std::string savedLocale = previous != nullptr ? previous : "C";
     const bool utf8 = selectCharacterLocale(environment);
+    // Before the terminal library installs handlers of its own.
+    auto savedSignals = std::make_unique<SignalHandlers>(currentSignalHandlers());
     ::screen* terminal = newterm(nullptr, output, input);
     if (terminal == nullptr) {
         closeStreams(input, output);
@@ -91,15 +93,17 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open() {
     }
     return std::unique_ptr<TerminalConsole>(
         new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
-                            std::move(savedLocale)));
+                            std::move(savedLocale), std::move(savedSignals)));
 }
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale)
+                                 std::string savedLocale,
+                                 std::unique_ptr<SignalHandlers> savedSignals)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
+      savedSignals_(std::move(savedSignals)),
       decoder_(std::make_unique<KeyDecoder>(escapeDelay(processEnvironment()))) {
     const TerminalEnvironment environment = processEnvironment();
     set_term(terminal_);
@@ -145,6 +149,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
         closeStreams(streams_.input, streams_.output);
     }
     std::setlocale(LC_CTYPE, savedLocale_.c_str());
+    restoreSignalHandlers(*savedSignals_);
 }
 
 // Follows the terminal's size; true when it changed, so that all is redrawn.

@@ -59,27 +59,27 @@ FileopenCommandLine usageError(const std::string& message) {
 std::string describe(const FileopenCommandLine& line) {
     return "request " + std::to_string(static_cast<int>(line.request)) + ", host path " +
            std::to_string(line.hostPath) + ", print0 " + std::to_string(line.print0) +
-           ", cancel status " + std::to_string(line.cancelStatus) + ", title '" + line.title +
-           "', mask '" + line.mask + "', DIR '" + line.startDirectory + "', error '" +
-           line.usageError + "'";
+           ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
+           line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
+           line.dialog.startDirectory + "', error '" + line.usageError + "'";
 }
 
 TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
     const LocaleSetting utf8("C.UTF-8");
     const std::vector<FileopenRow> rows = {
         {{}, {}},
-        {{"/tmp"}, with([](auto& l) { l.startDirectory = "/tmp"; })},
-        {{"."}, with([](auto& l) { l.startDirectory = "."; })},
-        {{"--", "-dir"}, with([](auto& l) { l.startDirectory = "-dir"; })},
+        {{"/tmp"}, with([](auto& l) { l.dialog.startDirectory = "/tmp"; })},
+        {{"."}, with([](auto& l) { l.dialog.startDirectory = "."; })},
+        {{"--", "-dir"}, with([](auto& l) { l.dialog.startDirectory = "-dir"; })},
         {{"/tmp", "-0"}, with([](auto& l) {
-             l.startDirectory = "/tmp";
+             l.dialog.startDirectory = "/tmp";
              l.print0 = true;
          })},
-        {{"-m", "*.txt"}, with([](auto& l) { l.mask = "*.TXT"; })},
-        {{"-m*.c"}, with([](auto& l) { l.mask = "*.C"; })},
-        {{"--mask=*.txt"}, with([](auto& l) { l.mask = "*.TXT"; })},
-        {{"--mask", "Read-Me?.1"}, with([](auto& l) { l.mask = "READ-ME?.1"; })},
-        {{"--mask=ABCDEFGH.TXT"}, with([](auto& l) { l.mask = "ABCDEFGH.TXT"; })},
+        {{"-m", "*.txt"}, with([](auto& l) { l.dialog.mask = "*.TXT"; })},
+        {{"-m*.c"}, with([](auto& l) { l.dialog.mask = "*.C"; })},
+        {{"--mask=*.txt"}, with([](auto& l) { l.dialog.mask = "*.TXT"; })},
+        {{"--mask", "Read-Me?.1"}, with([](auto& l) { l.dialog.mask = "READ-ME?.1"; })},
+        {{"--mask=ABCDEFGH.TXT"}, with([](auto& l) { l.dialog.mask = "ABCDEFGH.TXT"; })},
         {{"--mask=ABCDEFGHI.TXT"},
          usageError("the mask 'ABCDEFGHI.TXT' has more than 12 characters")},
         {{"--mask="}, usageError("the mask is empty")},
@@ -88,16 +88,17 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
          usageError("the mask '*.t xt' may hold only letters, digits and . - * ?")},
         {{"-m", "\xC3\xA4.TXT"},
          usageError("the mask '\xC3\xA4.TXT' may hold only letters, digits and . - * ?")},
-        {{"-t", "Textdatei"}, with([](auto& l) { l.title = "Textdatei"; })},
+        {{"-t", "Textdatei"}, with([](auto& l) { l.dialog.title = "Textdatei"; })},
         {{"--title=\xC3\x9C"
           "bersicht"},
          with([](auto& l) {
-             l.title =
+             l.dialog.title =
                  "\xC3\x9C"
                  "bersicht";
          })},
-        {{"--title="}, with([](auto& l) { l.title = ""; })},
-        {{"-t", std::string(40, 'a')}, with([](auto& l) { l.title = std::string(40, 'a'); })},
+        {{"--title="}, with([](auto& l) { l.dialog.title = ""; })},
+        {{"-t", std::string(40, 'a')},
+         with([](auto& l) { l.dialog.title = std::string(40, 'a'); })},
         {{"-t", std::string(41, 'a')}, usageError("the title has 41 characters; at most 40 fit")},
         {{"-t", std::string(40, 'a') + "\xC3\xB6"},
          usageError("the title has 41 characters; at most 40 fit")},
@@ -109,7 +110,7 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"--print0"}, with([](auto& l) { l.print0 = true; })},
         {{"-0m*.TXT"}, with([](auto& l) {
              l.print0 = true;
-             l.mask = "*.TXT";
+             l.dialog.mask = "*.TXT";
          })},
         {{"--host-path"}, with([](auto& l) { l.hostPath = true; })},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
@@ -157,14 +158,14 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
     {
         const LocaleSetting utf8("C.UTF-8");
         const FileopenCommandLine line = parseFileopenCommandLine(arguments);
-        EXPECT_EQ(line.title, arguments[2]);
+        EXPECT_EQ(line.dialog.title, arguments[2]);
         EXPECT_EQ(line.usageError, "");
     }
     {
         const LocaleSetting ascii("C");
         EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
                   "the title is not in the character set of the locale" + hint);
-        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).title, "Plain");
+        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
     }
 }
 
