@@ -9,8 +9,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/dos/hosterrors.h"
 #include "platform/dos/dosfiles.h"
+#include "platform/dos/hosterrors.h"
 #include "platform/dos/masks.h"
 #include "platform/dos/shortnames.h"
 
@@ -499,10 +499,11 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
     std::uint64_t bytes = 0;
     for (const HostEntry* entry : listed) {
         const std::string_view name = entry->dosName;
-        const std::size_t dot = name.find('.');
-        appendEntryLine(out, name.substr(0, dot),
-                        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1),
-                        entry, entry->isDirectory, entry->modified, times);
+        const std::size_t period = name.find('.');
+        appendEntryLine(
+            out, name.substr(0, period),
+            period == std::string_view::npos ? std::string_view() : name.substr(period + 1), entry,
+            entry->isDirectory, entry->modified, times);
         bytes += static_cast<std::uint64_t>(entry->size);
         passOnOutput(result, false);
     }

@@ -262,7 +262,7 @@ int FileTable::readUntil(OpenFile& file, std::string_view stops, std::string& te
         const std::string_view rest = std::string_view(file.buffer).substr(file.used);
         // A plain scan: find_first_of would search the stop set once per byte.
         const auto at = std::find_if(rest.begin(), rest.end(), [stops](char c) {
-            return std::any_of(stops.begin(), stops.end(), [c](char stop) { return c == stop; });
+            return std::any_of(stops.begin(), stops.end(), [c](char each) { return c == each; });
         });
         const auto found = static_cast<std::size_t>(at - rest.begin());
         if (at != rest.end()) {
