@@ -34,14 +34,16 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Installs under $(DESTDIR)$(PREFIX): programs, library, headers, man pages and
-# the CMake package configuration. Builds no tests.
+# Installs under $(DESTDIR)$(PREFIX): programs, library, headers, man pages, the
+# CMake package configuration and fileopen.pc; programs and library without
+# debug information (CMAKE_FLAGS=-DFILEOPEN_KEEP_DEBUG=ON keeps it). Builds no tests.
 install:
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target installables
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, in $(BUILD)/.
+# The Debian packages fileopen and libfileopen-dev, in $(BUILD)/; their
+# maintainer is DEBFULLNAME <DEBEMAIL> when these are set.
 package:
 	tools/setup build
 	$(CONFIGURE)
