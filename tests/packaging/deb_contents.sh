@@ -3,9 +3,10 @@
 # fileopen (programs, man pages, docs) and libfileopen-dev (library, headers,
 # CMake and pkg-config files), the maintainer from DEBFULLNAME and DEBEMAIL,
 # stripped and hardened programs, and lintian's verdict where it is installed.
-# Usage: deb_contents.sh BUILD_DIR VERSION
+# Usage: deb_contents.sh BUILD_DIR VERSION FORTIFIED
+#   FORTIFIED: ON when the build uses the fortified C library functions
 set -u
-build=$1 version=$2
+build=$1 version=$2 fortified=$3
 command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; exit 77; }
 
 work=$(mktemp -d) || exit 1
@@ -88,8 +89,10 @@ for program in fileopen doscmd; do
     readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not bound at once (bindnow)"
     readelf --dyn-syms -W "$binary" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
 done
-readelf --dyn-syms -W "$work/fileopen/usr/bin/fileopen" | grep -q '_chk@' ||
-    fail "fileopen uses no fortified functions"
+if [ "$fortified" = ON ]; then
+    readelf --dyn-syms -W "$work/fileopen/usr/bin/fileopen" | grep -q '_chk@' ||
+        fail "fileopen uses no fortified functions"
+fi
 readelf -S "$work"/dev/usr/lib/*/libfileopen.a "$work"/dev/usr/lib/libfileopen.a 2>/dev/null |
     grep -q '\.debug_' && fail "libfileopen.a holds debug information"
 
