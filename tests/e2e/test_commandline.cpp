@@ -144,10 +144,11 @@ class FileopenOptions : public ::testing::Test {
     }
 
     // Runs fileopen from c/ with the arguments (and redirections), then reports
-    // its status where the prompt would come.
+    // its status where the prompt would come; like an interactive shell, the
+    // script survives a Ctrl+C meant for the program.
     std::string script(const std::string& arguments) const {
         const std::string c = tree.path("c").string();
-        return "cd '" + c + "' && DOSDRIVES='C=" + c + ";D=" + tree.path("d").string() +
+        return "trap : INT; cd '" + c + "' && DOSDRIVES='C=" + c + ";D=" + tree.path("d").string() +
                "' TEMP='" + c + "/TMP' LANG=C.UTF-8 '" + FILEOPEN_BINARY + "' " + arguments +
                "; echo \"status=$?\"; exec sleep 600";
     }
@@ -266,6 +267,19 @@ TEST_F(FileopenOptions, ASmallTerminalShowsTheNoticeThenTheDialogWithTheKeysType
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
     EXPECT_EQ(tree.readFile("out.txt"), "C:\\ROOT.TXT\n");
+}
+
+TEST_F(FileopenOptions, EscAndCtrlCStillEndItWhileTheNoticeShows) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Escape", "status=0"},
+        {"C-c", "status=130"},
+    };
+    for (const auto& [key, status] : cases) {
+        TmuxSession session(script("> '" + tree.path("out.txt").string() + "'"), 40, 12);
+        ASSERT_TRUE(session.waitFor("has 40x12")) << key << "\n" << session.capture();
+        session.sendKeys(key);
+        ASSERT_TRUE(session.waitFor(status)) << key << "\n" << session.capture();
+    }
 }
 
 }  // namespace
