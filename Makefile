@@ -1,34 +1,53 @@
-# Thin driver over CMake; everything is built in build/.
+# Thin driver over CMake; everything is built in build/. The targets that build
+# first install the packages they need where they are missing (tools/setup).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
-# Extra CMake settings for a new build directory, e.g. CMAKE_FLAGS=-DFILEOPEN_WERROR=ON.
+# Extra CMake settings, e.g. CMAKE_FLAGS=-DFILEOPEN_WERROR=ON.
 CMAKE_FLAGS ?=
+# Arguments for make run, e.g. ARGS='--mask=*.TXT ~/Documents'.
+ARGS ?=
+
+CONFIGURE = cmake -S . -B $(BUILD) --log-level=WARNING -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
 .PHONY: all build run test install package clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
-
-build: $(BUILD)/CMakeCache.txt
+# Everything, the tests too where GoogleTest is installed.
+build:
+	tools/setup build
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/fileopen
+# Builds the two programs only (no tests, no GoogleTest) and runs fileopen here.
+run:
+	tools/setup build
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target fileopen doscmd
+	$(BUILD)/fileopen $(ARGS)
 
-test: build
+test:
+	tools/setup test
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Installs under $(DESTDIR)$(PREFIX): programs, library, headers, man pages and
-# the CMake package configuration.
-install: build
+# Installs under $(DESTDIR)$(PREFIX): programs, library, headers, man pages, the
+# CMake package configuration and fileopen.pc; programs and library without
+# debug information (CMAKE_FLAGS=-DFILEOPEN_KEEP_DEBUG=ON keeps it). Builds no tests.
+install:
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target installables
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, in $(BUILD)/.
-package: build
+# The Debian packages fileopen and libfileopen-dev, in $(BUILD)/; their
+# maintainer is DEBFULLNAME <DEBEMAIL> when these are set.
+package:
+	tools/setup build
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target installables
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -92,6 +92,22 @@ void buildTempFiles(Dialog& dialog) {
     dialog.tempFiles.dirListing = prefix + "dummy4.tmp";
 }
 
+// The caller's start directory becomes the current directory of its drive and that
+// drive the current one, as a program that changed there itself would leave them.
+// A directory that cannot be entered leaves the dialog where the probe left it.
+void enterStartDirectory(Dialog& dialog, const std::string& startDirectory) {
+    if (startDirectory.size() < 2 || startDirectory[1] != ':') {
+        return;
+    }
+    lastError = 0;
+    dialog.dos.changeDirectory(startDirectory);
+    if (lastError != 0) {
+        return;
+    }
+    hideCommandOutput(dialog);
+    dialog.dos.runCommand(startDirectory.substr(0, 2));
+}
+
 void exitDialog(Dialog& dialog) {
     deleteTempFiles(dialog);
     dialog.dos.removeDirectory(dialog.scratchDir);
@@ -171,7 +187,7 @@ class CommandOutputOnConsole {
 
 ScratchDirectoryError::ScratchDirectoryError(const std::string& variable,
                                              const std::string& tempDir, const std::string& reason)
-    : std::runtime_error("cannot create a private scratch directory in " +
+    : Error("cannot create a private scratch directory in " +
                          (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason),
       variable_(variable),
       tempDir_(tempDir),
@@ -197,6 +213,11 @@ void relist(Dialog& dialog) {
 
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask) {
+    return fileOpenDialog(console, dos, title, mask, "");
+}
+
+std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                           std::string& mask, const std::string& startDirectory) {
     Dialog dialog{console, dos, title, mask};
     switchOnErrorTrap();
     const CommandOutputOnConsole commandOutput(dos, console);
@@ -213,6 +234,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     try {
         showCurrentDirectory(dialog);
         probeDrives(dialog);
+        enterStartDirectory(dialog, startDirectory);
         relist(dialog);
         while (dispatch(dialog)) {
         }

@@ -1,7 +1,8 @@
 // doscmd: runs the built-in command interpreter over the same drive table as the
 // dialog. "doscmd DIR *.* /A-D /ON" runs one command line; without arguments it
 // reads command lines from standard input, with a prompt when that is a terminal.
-// Screen output goes to standard output in UTF-8.
+// Screen output goes to standard output in UTF-8; a failed command gives status 1,
+// except for commands typed at a terminal.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,12 +10,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
+#include "main/commandline.h"
+#include "main/programoutput.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -55,9 +60,11 @@ int reportFatal(const FatalError& error) {
 }
 
 // Command lines from standard input until its end or EXIT. At a terminal a fatal
-// error is reported and the session goes on; in a script it ends the run.
+// error is reported and the session goes on; in a script it ends the run, and a
+// command that failed makes the status 1 once the script has run.
 int runSession(DosMachine& machine) {
     const bool interactive = isatty(STDIN_FILENO) != 0;
+    bool anyFailed = false;
     std::string line;
     for (;;) {
         if (interactive) {
@@ -74,6 +81,7 @@ int runSession(DosMachine& machine) {
         }
         try {
             machine.runCommand(utf8ToCommandLine(line));
+            anyFailed = anyFailed || machine.lastCommandFailed();
         } catch (const FatalError& error) {
             if (!interactive) {
                 return reportFatal(error);
@@ -86,83 +94,107 @@ int runSession(DosMachine& machine) {
     }
     if (interactive) {
         std::cout << '\n';
+        return 0;
     }
+    return anyFailed ? 1 : 0;
+}
+
+constexpr std::string_view helpText =
+    "Usage: doscmd [OPTION]... [COMMAND [ARGUMENT]...]\n"
+    "Runs the built-in DOS command interpreter over the drive table of DOSDRIVES\n"
+    "(default C=/ and D=$HOME) and writes its screen output to standard output.\n"
+    "The arguments are joined into one command line; without them command lines\n"
+    "are read from standard input (EXIT ends). Options end at the first word that\n"
+    "is not one, or at --.\n"
+    "\n"
+    "Commands:\n"
+    "  DIR [drive:][path][mask] [/A[[:]attributes]] [/O[[:]order]] [/B]\n"
+    "      /A all entries, hidden ones too; /AD directories only, /A-D all but\n"
+    "      directories; /AH hidden entries only, /A-H all but hidden ones;\n"
+    "      /O sort by N name, E extension, S size, D date, G directories first,\n"
+    "      each reversed by a - before it (/O alone is /OGN); /B names only\n"
+    "  CD or CHDIR [path]   change or show the current directory\n"
+    "  D:                   make D the current drive\n"
+    "  COMMAND > FILE, COMMAND >> FILE   write the output to FILE, or append it\n"
+    "\n"
+    "  --host DOSPATH  print the host path that a DOS path stands for\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  doscmd DIR /AD /ON                  the subdirectories, by name\n"
+    "  doscmd 'DIR *.TXT /A-D /B'          bare names of the text files\n"
+    "  printf 'D:\\nCD DOCS\\nDIR\\n' | doscmd\n"
+    "  vim \"$(doscmd --host 'D:\\DOCUME~1\\REPORT.TXT')\"\n"
+    "  doscmd 'CD \\NOPE' || echo 'no such directory'\n"
+    "\n"
+    "Exit status: 0 the commands ran, 1 a command failed (its DOS message is\n"
+    "output as usual; not for commands typed at a terminal), an error report, a\n"
+    "DOSPATH without a host path or output that could not be written, 2 usage error\n"
+    "or bad DOSDRIVES. See doscmd(1).\n";
+
+// Writes what a request other than a command prints; 1 when it cannot be written.
+int endWithOutput(int status) {
+    if (const std::string problem = standardOutputProblem(); !problem.empty()) {
+        std::cerr << "doscmd: cannot write to standard output: " << problem << '\n';
+        return 1;
+    }
+    return status;
+}
+
+int printHostPath(DosMachine& machine, const std::string& dosPath) {
+    const auto host = machine.hostPathOf(utf8ToCommandLine(dosPath));
+    if (!host) {
+        std::cerr << "doscmd: no host path for " << shownOnTerminal(dosPath) << '\n';
+        return 1;
+    }
+    // Host names may hold any byte: on a terminal a name cannot send it a control
+    // sequence; into a pipe or a file the bytes go unchanged.
+    std::cout << (isatty(STDOUT_FILENO) == 1 ? shownOnTerminal(*host) : *host) << '\n';
     return 0;
 }
 
-void printHelp() {
-    std::cout << "Usage: doscmd [COMMAND LINE]\n"
-                 "       doscmd --host DOSPATH\n"
-                 "Runs the built-in DOS command interpreter over the drive table of DOSDRIVES\n"
-                 "(default C=/ and D=$HOME) and writes its screen output to standard output.\n"
-                 "Without arguments it reads command lines from standard input (EXIT ends).\n\n"
-                 "Commands: DIR [drive:][path][mask] [/A|/AD|/A-D] [/O[N|-N|E|S|D]] [/B],\n"
-                 "CD or CHDIR [path], a drive change (D:), and redirection with > and >>.\n\n"
-                 "  --host DOSPATH  print the host path that a DOS path stands for\n"
-                 "  --help          show this help and exit\n"
-                 "  --version       show the version and exit\n";
-}
-
-// The options of doscmd itself; a DOS command line never begins with "--".
-// The exit status when the arguments were an option, else nothing.
-std::optional<int> runOption(int argc, char** argv, DosMachine& machine) {
-    const std::string_view option = argv[1];
-    if (option.substr(0, 2) != "--") {
-        return std::nullopt;
-    }
-    if (option == "--help" && argc == 2) {
-        printHelp();
-        return 0;
-    }
-    if (option == "--version" && argc == 2) {
-        std::cout << "doscmd 1.0.0\n";
-        return 0;
-    }
-    if (option == "--host" && argc == 3) {
-        const auto host = machine.hostPathOf(utf8ToCommandLine(argv[2]));
-        if (!host) {
-            std::cerr << "doscmd: no host path for " << argv[2] << '\n';
-            return 1;
-        }
-        std::cout << *host << '\n';
-        return 0;
-    }
-    std::cerr << "doscmd: unknown option or missing argument: " << option
-              << " (try doscmd --help)\n";
-    return 2;
-}
-
-int run(int argc, char** argv) {
-    std::optional<DosMachine> machine;
-    try {
-        machine.emplace(DosMachine::fromHost());
-    } catch (const DriveTableError& error) {
-        std::cerr << error.what() << '\n';
-        return 2;
-    }
-    machine->setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
-    switchOnErrorTrap();
-    if (argc < 2) {
-        return runSession(*machine);
-    }
-    if (const auto status = runOption(argc, argv, *machine)) {
-        return *status;
-    }
+int runCommandLine(DosMachine& machine, const std::vector<std::string>& words) {
     std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
-            line += ' ';
-        }
-        line += argv[i];
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + word;
     }
     try {
-        machine->runCommand(utf8ToCommandLine(line));
+        machine.runCommand(utf8ToCommandLine(line));
     } catch (const FatalError& error) {
         std::cout << std::flush;
         return reportFatal(error);
     }
-    std::cout << std::flush;
-    return 0;
+    return machine.lastCommandFailed() ? 1 : 0;
+}
+
+int run(int argc, char** argv) {
+    const DoscmdCommandLine options =
+        parseDoscmdCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!options.usageError.empty()) {
+        std::cerr << "doscmd: " << options.usageError << '\n';
+        return 2;
+    }
+    if (options.request != Request::Run) {
+        std::cout << (options.request == Request::Help ? helpText : "doscmd 1.0.0\n");
+        return endWithOutput(0);
+    }
+    std::optional<DosMachine> machine;
+    try {
+        machine.emplace(DosMachine::fromHost());
+    } catch (const DriveTableError& error) {
+        std::cerr << "doscmd: " << error.what() << '\n';
+        return 2;
+    }
+    machine->setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
+    switchOnErrorTrap();
+    if (!options.hostPath.empty()) {
+        return endWithOutput(printHostPath(*machine, options.hostPath));
+    }
+    if (options.commands.empty()) {
+        return endWithOutput(runSession(*machine));
+    }
+    return endWithOutput(runCommandLine(*machine, options.commands));
 }
 
 }  // namespace

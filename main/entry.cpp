@@ -4,15 +4,13 @@
 
 namespace fileopen {
 
-std::string runEntry(Console& console, DosMachine& dos) {
+std::string runEntry(Console& console, DosMachine& dos, const EntryDialog& dialog) {
     console.setTextMode(0);
     console.setColour(7, 0);
     console.clearScreen();
-    const std::string title =
-        "Datei \x94"
-        "ffnen";  // code page 437
-    std::string mask = "*.*";
-    std::string result = fileOpenDialog(console, dos, title, mask);
+    // A copy: the dialog stores the mask the user applies into it.
+    std::string mask = dialog.mask;
+    std::string result = fileOpenDialog(console, dos, dialog.title, mask, dialog.startDirectory);
     console.setColour(7, 0);
     console.clearScreen();
     console.printLine(result);

@@ -1,5 +1,5 @@
-// fileopen: the program entry. Opens the dialog on the terminal and prints the chosen
-// file's DOS path (or an empty line when cancelled).
+// fileopen: the program entry. Opens the dialog on the terminal through chooseFile's
+// steps and prints the chosen file's DOS path (or an empty line when cancelled).
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,148 +8,151 @@
 #include <string>
 #include <string_view>
 
-#include "fileopen/cp437.h"
+#include "fileopen/choosefile.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
-#include "fileopen/terminal.h"
-#include "main/entry.h"
-#include "platform/console/errorreport.h"
+#include "main/choosefile.h"
+#include "main/commandline.h"
+#include "main/programoutput.h"
 #include "platform/utf8.h"
 
 namespace {
+
+using fileopen::FileopenCommandLine;
 
 constexpr int statusError = 1;
 constexpr int statusUsage = 2;
 constexpr int statusSignalBase = 128;
 
-struct Options {
-    bool hostPath = false;
-    fileopen::TerminalOptions terminal;
-};
+constexpr std::string_view helpText =
+    "Usage: fileopen [OPTION]... [DIR]\n"
+    "Opens a file-open dialog in the terminal, in the host directory DIR (default:\n"
+    "the root of the current drive), and prints the chosen file's full DOS path in\n"
+    "upper case. When the dialog is cancelled it prints an empty line (nothing at\n"
+    "all with -0).\n"
+    "\n"
+    "  -m, --mask=MASK        list the files that match MASK (default *.*): at most\n"
+    "                         12 letters, digits and . - * ?; a plain name is\n"
+    "                         offered as it is\n"
+    "  -t, --title=TITLE      the dialog's title (default \"Datei \xC3\xB6"
+    "ffnen\"): at most\n"
+    "                         40 characters of code page 437\n"
+    "      --host-path        print the host path of the chosen file instead\n"
+    "  -0, --print0           end the output with a NUL instead of a newline\n"
+    "      --cancel-status=N  exit with status N (0-255) on a cancel\n"
+    "      --no-mouse         leave the mouse to the terminal (its own text selection)\n"
+    "  -h, --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  fileopen ~/Documents                       start in a host directory\n"
+    "  fileopen --mask='*.TXT' --title=Textdatei  text files only, with a title\n"
+    "  f=$(fileopen --host-path) && [ -n \"$f\" ] && vim \"$f\"\n"
+    "  fileopen --host-path -0 . | xargs -0 -r wc -c\n"
+    "  f=$(fileopen --cancel-status=3); [ $? -eq 3 ] && echo cancelled\n"
+    "\n"
+    "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
+    "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
+    "* or ?, or accepts; Esc cancels.\n"
+    "Mouse: a click moves the focus and the highlight, a double click acts as\n"
+    "Enter, the wheel scrolls a list; Shift+drag selects text in most terminals.\n"
+    "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
+    "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
+    "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
+    "1 error report or output that could not be written, 2 usage error, bad DIR,\n"
+    "DOSDRIVES or no terminal, 128+N ended by signal N. See fileopen(1).\n";
 
-void printHelp() {
-    std::cout << "Usage: fileopen [--host-path] [--no-mouse]\n"
-                 "Opens a file-open dialog in the terminal and prints the chosen file's full\n"
-                 "DOS path in upper case, or an empty line when the dialog is cancelled.\n\n"
-                 "  --host-path  print the host path of the chosen file instead\n"
-                 "  --no-mouse   leave the mouse to the terminal (its own text selection)\n"
-                 "  --help       show this help and exit\n"
-                 "  --version    show the version and exit\n\n"
-                 "Keys: Tab and Shift+Tab move the focus; Up, Down, Home and End scroll the\n"
-                 "lists; Enter takes a file, enters a directory or drive, applies a mask with\n"
-                 "* or ?, or accepts; Esc cancels.\n"
-                 "Mouse: a click moves the focus and the highlight, a double click acts as\n"
-                 "Enter, the wheel scrolls a list; Shift+drag selects text in most terminals.\n"
-                 "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
-                 "COMSPEC, ESCDELAY, TERM and the locale.\n"
-                 "Exit status: 0 chosen or cancelled, 1 error report, 2 usage error or no\n"
-                 "terminal, 128+N ended by signal N. See fileopen(1).\n";
-}
-
-// Exit status when the arguments ask for something other than the dialog, else -1.
-int parseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            printHelp();
-            return 0;
-        }
-        if (argument == "--version") {
-            std::cout << "fileopen 1.0.0\n";
-            return 0;
-        }
-        if (argument == "--host-path") {
-            options.hostPath = true;
-            continue;
-        }
-        if (argument == "--no-mouse") {
-            options.terminal.mouse = false;
-            continue;
-        }
-        std::cerr << "fileopen: unknown argument '" << argument << "' (try fileopen --help)\n";
-        return statusUsage;
-    }
-    return -1;
-}
-
-// Host names may hold any byte. On a terminal every control character, and every
-// byte that is not UTF-8, is shown as "?" so that a name cannot send the terminal
-// a control sequence; redirected output keeps the bytes a script needs.
-std::string safeForTerminal(std::string_view text) {
-    std::string shown;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        const auto codePoint = fileopen::nextUtf8Character(text, pos);
-        const bool control =
-            !codePoint || *codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint < 0xA0);
-        shown += control ? std::string("?") : std::string(text.substr(start, pos - start));
-    }
-    return shown;
-}
-
-// What goes to standard output for the chosen DOS path.
-std::string outputFor(const std::string& result, const Options& options,
-                      const fileopen::DosMachine& dos, bool outputIsTerminal) {
-    if (!options.hostPath || result.empty()) {
-        return fileopen::cp437ToUtf8(result);
-    }
-    const std::string host = dos.hostPathOf(result).value_or("");
-    return outputIsTerminal ? safeForTerminal(host) : host;
-}
-
-int runDialog(fileopen::TerminalConsole& console, fileopen::DosMachine& dos,
-              const Options& options) {
-    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    std::string result;
-    try {
-        result = fileopen::runEntry(console, dos);
-    } catch (const fileopen::FatalError& failure) {
-        fileopen::writeErrorReport(console, failure.code());
-        console.close(outputIsTerminal);
-        if (!outputIsTerminal) {
-            std::cerr << "fileopen: " << failure.what() << "\n";
-        }
+// Writes what a request other than the dialog prints; 1 when it cannot be written.
+int printAndEnd(std::string_view text) {
+    std::cout << text;
+    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
+        std::cerr << "fileopen: cannot write to standard output: " << problem << "\n";
         return statusError;
+    }
+    return 0;
+}
+
+// What goes to standard output for the choice: the DOS path (or the host path)
+// and its end, a newline or with -0 a NUL; nothing at all for a cancel with -0.
+std::string outputFor(const std::optional<fileopen::Choice>& choice,
+                      const FileopenCommandLine& options, bool outputIsTerminal) {
+    if (!choice) {
+        return options.print0 ? "" : "\n";
+    }
+    std::string text = choice->dosPathUtf8;
+    if (options.hostPath) {
+        // Host names may hold any byte: on a terminal a name cannot send it a control
+        // sequence; redirected output keeps the bytes a script needs.
+        text = outputIsTerminal ? fileopen::shownOnTerminal(choice->hostPath) : choice->hostPath;
+    }
+    return text + (options.print0 ? '\0' : '\n');
+}
+
+int failed(const std::string& message, int status) {
+    std::cerr << "fileopen: " << message << "\n";
+    return status;
+}
+
+// The dialog through chooseFile's steps, and what the choice (or the failure) ends
+// the program with.
+int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    // On a terminal the final screen shows the path; printed output comes after it.
+    fileopen::ChooseOptions dialog = options.dialog;
+    dialog.leaveFinalScreen = outputIsTerminal && !options.hostPath && !options.print0;
+    std::optional<fileopen::Choice> choice;
+    try {
+        choice = fileopen::chooseFileOn(dos, dialog);
+    } catch (const fileopen::FatalError& failure) {
+        // The report stays on the screen where the final screen is left.
+        return dialog.leaveFinalScreen ? statusError : failed(failure.what(), statusError);
     } catch (const fileopen::TerminationRequest& request) {
-        console.close(false);
         return statusSignalBase + request.signal();
     } catch (const fileopen::ScratchDirectoryError& failure) {
-        console.close(false);
-        std::cerr << "fileopen: " << failure.what()
-                  << " (set TEMP or TMP to a writable directory on one of the drives)\n";
-        return statusError;
+        return failed(std::string(failure.what()) +
+                          " (set TEMP or TMP to a writable directory on one of the drives)",
+                      statusError);
+    } catch (const fileopen::OptionError& failure) {
+        return failed(failure.what(), statusUsage);
+    } catch (const fileopen::NoTerminalError& failure) {
+        return failed(failure.what(), statusUsage);
     }
-    if (outputIsTerminal && !options.hostPath) {
-        console.close(true);
-        return 0;
+    const int status = choice ? 0 : options.cancelStatus;
+    if (dialog.leaveFinalScreen) {
+        return status;
     }
-    console.close(false);
-    std::cout << outputFor(result, options, dos, outputIsTerminal) << "\n" << std::flush;
-    return 0;
+    std::cout << outputFor(choice, options, outputIsTerminal);
+    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
+        return failed("cannot write the result to standard output: " + problem, statusError);
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (const int status = parseArguments(argc, argv, options); status >= 0) {
-        return status;
+    const FileopenCommandLine options =
+        fileopen::parseFileopenCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!options.usageError.empty()) {
+        return failed(options.usageError, statusUsage);
+    }
+    if (options.request == fileopen::Request::Help) {
+        return printAndEnd(helpText);
+    }
+    if (options.request == fileopen::Request::Version) {
+        return printAndEnd("fileopen 1.0.0\n");
+    }
+    // Found before the dialog rather than after, so that no choice is lost.
+    if (!fileopen::standardOutputIsOpen()) {
+        return failed("standard output is closed", statusError);
     }
     std::optional<fileopen::DosMachine> dos;
     try {
-        dos.emplace(fileopen::DosMachine::fromHost());
+        dos.emplace(fileopen::machineFor(options.dialog));
     } catch (const fileopen::DriveTableError& failure) {
-        std::cerr << "fileopen: " << failure.what() << "\n";
-        return statusUsage;
+        return failed(failure.what(), statusUsage);
     }
-    std::unique_ptr<fileopen::TerminalConsole> console;
-    try {
-        console = fileopen::TerminalConsole::open(options.terminal);
-    } catch (const fileopen::NoTerminalError& failure) {
-        std::cerr << "fileopen: " << failure.what() << "\n";
-        return statusUsage;
-    }
-    const int status = runDialog(*console, *dos, options);
+    const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than
     // free the DOS machine's cached listings entry by entry, which only delays
     // the shell prompt after a large directory.

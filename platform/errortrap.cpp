@@ -10,7 +10,7 @@ bool trapOn = false;
 
 }  // namespace
 
-FatalError::FatalError(int code) : std::runtime_error(errorReportText(code)), code_(code) {}
+FatalError::FatalError(int code) : Error(errorReportText(code)), code_(code) {}
 
 void switchOnErrorTrap() {
     trapOn = true;

@@ -97,4 +97,16 @@ std::optional<char32_t> nextUtf8Character(std::string_view text, std::size_t& po
     return std::nullopt;
 }
 
+std::string shownOnTerminal(std::string_view text) {
+    std::string shown;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> codePoint = nextUtf8Character(text, pos);
+        const bool control =
+            !codePoint || *codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint < 0xA0);
+        shown += control ? std::string("?") : std::string(text.substr(start, pos - start));
+    }
+    return shown;
+}
+
 }  // namespace fileopen

@@ -22,4 +22,9 @@ std::optional<char32_t> decodeUtf8(std::string_view bytes);
 // one byte on) where no valid UTF-8 character starts. pos < text.size().
 std::optional<char32_t> nextUtf8Character(std::string_view text, std::size_t& pos);
 
+// Host text as a terminal may be sent it: every control character, and every byte
+// that is not UTF-8, shown as "?", so that the text cannot send the terminal a
+// control sequence.
+std::string shownOnTerminal(std::string_view text);
+
 }  // namespace fileopen

@@ -44,6 +44,11 @@ class DosMachine {
     // interpreter that cannot be started: error 5.
     void runCommand(std::string_view commandLine);
 
+    // True when the last command line that runCommand ran failed: the interpreter
+    // gave a message (such as "File not found" or "Bad command or file name"), or
+    // could not run the line at all. What the command wrote is not changed by it.
+    bool lastCommandFailed() const { return lastCommandFailed_; }
+
     // Text and record files, addressed by file number (1 and up). An operation on
     // a number that is not open is error 52.
     std::optional<int> openForReading(std::string_view path);
@@ -85,6 +90,10 @@ class DosMachine {
 
     // The host path a DOS path stands for (no error trap involved).
     std::optional<std::string> hostPathOf(std::string_view path) const;
+    // The DOS path of an absolute host path: the drive whose host directory holds it
+    // most closely, then the DOS names of its components ("D:\DOCUME~1" for
+    // "/home/ann/Documents and Settings"); nothing when no drive holds it.
+    std::optional<std::string> dosPathOf(const std::string& hostPath) const;
 
     char currentDrive() const;
 
@@ -98,6 +107,7 @@ class DosMachine {
   private:
     friend struct DosMachineAccess;
     std::unique_ptr<State> state_;
+    bool lastCommandFailed_ = false;
 };
 
 }  // namespace fileopen

@@ -1,5 +1,5 @@
 // The failures a program that opens the dialog may meet, each with a message a
-// user can read.
+// user can read. All of them are fileopen::Error, so one catch takes them all.
 #pragma once
 
 #include <stdexcept>
@@ -7,9 +7,15 @@
 
 namespace fileopen {
 
+// Every failure the library reports; what() is a message a user can read.
+class Error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // A failure that ends the dialog: the error trap did not pass it over. code() is
 // the DOS error code; what() is the standard error report's text.
-class FatalError : public std::runtime_error {
+class FatalError : public Error {
   public:
     explicit FatalError(int code);
     int code() const { return code_; }
@@ -21,7 +27,7 @@ class FatalError : public std::runtime_error {
 // No private scratch directory can be made in the temporary directory (missing,
 // not writable, or too long for the command lines that name it). Thrown before
 // anything of the dialog is drawn.
-class ScratchDirectoryError : public std::runtime_error {
+class ScratchDirectoryError : public Error {
   public:
     // `variable` is "TEMP" or "TMP" when one of them named the directory, "" when
     // neither did; `tempDir` is the directory as the dialog used it.
@@ -40,7 +46,7 @@ class ScratchDirectoryError : public std::runtime_error {
 // The program was asked to end (SIGINT, SIGTERM, SIGHUP) while the dialog waited
 // for a key. The dialog has removed its scratch files; the caller gives the
 // terminal back and ends.
-class TerminationRequest : public std::runtime_error {
+class TerminationRequest : public Error {
   public:
     explicit TerminationRequest(int signal);
     int signal() const { return signal_; }
@@ -50,15 +56,22 @@ class TerminationRequest : public std::runtime_error {
 };
 
 // There is no terminal to show the screen on (or it cannot be used).
-class NoTerminalError : public std::runtime_error {
+class NoTerminalError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // A DOSDRIVES value that cannot be used; what() is one line naming the entry.
-class DriveTableError : public std::runtime_error {
+class DriveTableError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
+};
+
+// A title, mask or start directory the dialog cannot open with; what() is one
+// line naming it and what is wrong.
+class OptionError : public Error {
+  public:
+    using Error::Error;
 };
 
 }  // namespace fileopen

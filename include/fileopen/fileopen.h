@@ -1,11 +1,13 @@
 // fileopen: a text-mode file-open dialog.
 //
-// A program makes a console (TerminalConsole::open) and a DOS machine
-// (DosMachine::fromHost) once, then calls fileOpenDialog as often as it likes.
+// chooseFile (choosefile.h) does it all in one call. Below it, a program makes a
+// console (TerminalConsole::open) and a DOS machine (DosMachine::fromHost) once,
+// then calls fileOpenDialog as often as it likes.
 #pragma once
 
 #include <string>
 
+#include "fileopen/choosefile.h"
 #include "fileopen/console.h"
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
@@ -24,5 +26,12 @@ namespace fileopen {
 // ScratchDirectoryError; a termination signal, TerminationRequest.
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask);
+
+// The same dialog entered in `startDirectory`, a DOS directory path such as
+// "D:\DOCS" ("" for none): after the first call's drive probe has set every drive
+// to its root, and before anything is listed, its drive becomes the current drive
+// and it the current directory there.
+std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                           std::string& mask, const std::string& startDirectory);
 
 }  // namespace fileopen

@@ -1,5 +1,7 @@
 // The console on the user's terminal: the screen model drawn with ncursesw, keys
-// read from the terminal and decoded.
+// read from the terminal and decoded. A terminal smaller than the screen shows a
+// notice of the size it needs instead, until it is large enough; keys are read
+// meanwhile as always.
 #pragma once
 
 #include <termios.h>
@@ -18,6 +20,7 @@ struct screen;  // ncurses' SCREEN
 namespace fileopen {
 
 class KeyDecoder;
+struct SignalHandlers;
 
 // How a TerminalConsole uses the terminal.
 struct TerminalOptions {
@@ -37,10 +40,10 @@ class TerminalConsole : public Console {
     ~TerminalConsole() override;
 
     // Gives the terminal back as it was: modes (mouse reporting off), cursor,
-    // colours. With leaveFinalScreen the terminal then shows what the model shows
-    // (its rows with their colours, trailing blank rows left out) with the cursor
-    // at the model's cursor; otherwise it shows what it showed before. Later calls
-    // do nothing.
+    // colours, and the handlers of the signals it changed. With leaveFinalScreen
+    // the terminal then shows what the model shows (its rows with their colours,
+    // trailing blank rows left out) with the cursor at the model's cursor;
+    // otherwise it shows what it showed before. Later calls do nothing.
     void close(bool leaveFinalScreen);
 
   protected:
@@ -59,10 +62,12 @@ class TerminalConsole : public Console {
     };
 
     TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
-                    bool mouse);
+                    bool mouse, std::unique_ptr<SignalHandlers> savedSignals);
 
     bool updateSize();
     void noteRestore(const termios& modes);
+    bool tooSmall() const;
+    void showSizeNotice();
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int foreground, int background);
     void readInput(int timeoutMilliseconds);
@@ -73,11 +78,13 @@ class TerminalConsole : public Console {
     std::string savedLocale_;
     bool mouse_;            // mouse reporting is on
     int cleanupSlot_ = -1;  // the restore an ending signal does
+    std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
     int colours_ = 0;
     int rows_ = 0;
     int columns_ = 0;
     std::unique_ptr<KeyDecoder> decoder_;
     bool hungUp_ = false;
+    bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
     bool closed_ = false;
     // What the terminal shows, to send only the cells that changed.
     std::array<std::array<Cell, screenColumns>, screenRows> shown_{};

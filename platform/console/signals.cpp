@@ -121,9 +121,24 @@ bool isStopHandler(const struct sigaction& action) {
 }  // namespace
 
 TerminationRequest::TerminationRequest(int signal)
-    : std::runtime_error("ended by signal " + std::to_string(signal)), signal_(signal) {}
+    : Error("ended by signal " + std::to_string(signal)), signal_(signal) {}
+
+SignalHandlers currentSignalHandlers() {
+    SignalHandlers handlers;
+    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
+        sigaction(changedSignals[i], nullptr, &handlers.actions[i]);
+    }
+    return handlers;
+}
+
+void restoreSignalHandlers(const SignalHandlers& handlers) {
+    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
+        sigaction(changedSignals[i], &handlers.actions[i], nullptr);
+    }
+}
 
 void catchTerminationSignals() {
+    noted = 0;
     useAlternateStack();
     for (const int signal : requestSignals) {
         installHandler(signal, noteSignal, 0);  // no SA_RESTART: a waiting poll returns

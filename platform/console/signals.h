@@ -3,17 +3,32 @@
 // the terminal is given back and the program's own directories removed.
 #pragma once
 
+#include <signal.h>
+
+#include <array>
 #include <string_view>
 
 #include "fileopen/errors.h"
 
 namespace fileopen {
 
+// The signals whose handlers the terminal layer and its terminal library change,
+// to put back when the terminal is given back.
+inline constexpr std::array<int, 19> changedSignals{
+    SIGINT,  SIGTERM, SIGHUP,  SIGTSTP, SIGWINCH,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS, SIGFPE, SIGILL,  SIGABRT, SIGXFSZ};
+struct SignalHandlers {
+    std::array<struct sigaction, changedSignals.size()> actions{};
+};
+SignalHandlers currentSignalHandlers();
+void restoreSignalHandlers(const SignalHandlers& handlers);
+
 // Installs the handlers for every signal that would end the program.
 // - SIGINT, SIGTERM, SIGHUP: the first one is only noted; a console's pollKey then
 //   throws TerminationRequest, so that the dialog removes its scratch files and the
 //   terminal is given back. A second one, when the program did not get there,
-//   ends it at once.
+//   ends it at once. A signal noted before, which an earlier caller has answered,
+//   is forgotten.
 // - SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF and the
 //   faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT end it at once.
 // Ending at once first undoes what exitCleanup holds (the terminal given back, the

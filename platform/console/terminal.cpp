@@ -108,6 +108,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     const bool utf8 = selectCharacterLocale(environment);
     termios modes{};
     const bool haveModes = tcgetattr(fileno(output), &modes) == 0;
+    // Before the terminal library installs handlers of its own.
+    auto savedSignals = std::make_unique<SignalHandlers>(currentSignalHandlers());
     ::screen* terminal = newterm(nullptr, output, input);
     const char* type = std::getenv("TERM");
     const std::string typeText = type != nullptr ? type : "";
@@ -118,6 +120,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
         }
         closeStreams(input, output);
         std::setlocale(LC_CTYPE, savedLocale.c_str());
+        restoreSignalHandlers(*savedSignals);
         throw NoTerminalError(terminal == nullptr
                                   ? "cannot use the terminal: unknown terminal type \"" + typeText +
                                         "\""
@@ -126,7 +129,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     }
     auto console = std::unique_ptr<TerminalConsole>(
         new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
-                            std::move(savedLocale), options.mouse));
+                            std::move(savedLocale), options.mouse, std::move(savedSignals)));
     if (haveModes) {
         console->noteRestore(modes);
     }
@@ -134,13 +137,16 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
 }
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale, bool mouse)
+                                 std::string savedLocale, bool mouse,
+                                 std::unique_ptr<SignalHandlers> savedSignals)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
       mouse_(mouse),
+      savedSignals_(std::move(savedSignals)),
       decoder_(std::make_unique<KeyDecoder>(escapeDelay(processEnvironment()))) {
+    const TerminalEnvironment environment = processEnvironment();
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -152,7 +158,7 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     typeahead(-1);
     leaveok(stdscr, TRUE);
     curs_set(0);
-    if (has_colors()) {
+    if (has_colors() && coloursWanted(environment)) {
         start_color();
         colours_ = COLORS;
     }
@@ -203,6 +209,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
         closeStreams(streams_.input, streams_.output);
     }
     std::setlocale(LC_CTYPE, savedLocale_.c_str());
+    restoreSignalHandlers(*savedSignals_);
 }
 
 // Follows the terminal's size; true when it changed, so that all is redrawn.
@@ -221,18 +228,50 @@ bool TerminalConsole::updateSize() {
     return true;
 }
 
+bool TerminalConsole::tooSmall() const {
+    const int rows = rows_ > 0 ? rows_ : LINES;
+    const int columns = columns_ > 0 ? columns_ : COLS;
+    return rows < screenRows || columns < screenColumns;
+}
+
+// A few centred lines naming the size the screen needs and the size there is.
+void TerminalConsole::showSizeNotice() {
+    const int rows = rows_ > 0 ? rows_ : LINES;
+    const int columns = columns_ > 0 ? columns_ : COLS;
+    const std::array<std::string, 3> lines = {
+        "Terminal too small",
+        "needs " + std::to_string(screenColumns) + "x" + std::to_string(screenRows),
+        "has " + std::to_string(columns) + "x" + std::to_string(rows),
+    };
+    werase(stdscr);
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int length = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (columns - length) / 2),
+                   lines[i].c_str(), columns);
+    }
+    wrefresh(stdscr);
+    noticeShown_ = true;
+    shownValid_ = false;  // the screen is drawn whole once it fits
+}
+
 void TerminalConsole::show(const TextScreen& screen) {
     if (closed_) {
         return;
     }
     if (updateSize()) {
         shownValid_ = false;
+        noticeShown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
     }
+    if (tooSmall()) {
+        if (!noticeShown_) {
+            showSizeNotice();
+        }
+        return;
+    }
     bool changed = !shownValid_;
-    const int rows = std::min(rows_ > 0 ? rows_ : LINES, screenRows);
-    const int columns = std::min(columns_ > 0 ? columns_ : COLS, screenColumns);
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
@@ -242,9 +281,7 @@ void TerminalConsole::show(const TextScreen& screen) {
             }
             shown = cell;
             changed = true;
-            if (row <= rows && column <= columns) {
-                drawCell(row, column, cell);
-            }
+            drawCell(row, column, cell);
         }
     }
     shownValid_ = true;

@@ -40,7 +40,8 @@ std::string normalisedCodeSet(const std::string& locale) {
 }  // namespace
 
 TerminalEnvironment processEnvironment() {
-    return {variable("ESCDELAY"), variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG")};
+    return {variable("ESCDELAY"), variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG"),
+            variable("NO_COLOR")};
 }
 
 std::chrono::milliseconds escapeDelay(const TerminalEnvironment& environment) {
@@ -63,6 +64,10 @@ bool localeShowsUtf8(const TerminalEnvironment& environment) {
         }
     }
     return false;
+}
+
+bool coloursWanted(const TerminalEnvironment& environment) {
+    return !environment.noColor || environment.noColor->empty();
 }
 
 int terminalBaseColour(int paletteColour) {

@@ -14,6 +14,7 @@ struct TerminalEnvironment {
     std::optional<std::string> lcAll;     // LC_ALL
     std::optional<std::string> lcCtype;   // LC_CTYPE
     std::optional<std::string> lang;      // LANG
+    std::optional<std::string> noColor;   // NO_COLOR
 };
 
 TerminalEnvironment processEnvironment();
@@ -25,6 +26,10 @@ std::chrono::milliseconds escapeDelay(const TerminalEnvironment& environment);
 // The locale that governs characters is the first set of LC_ALL, LC_CTYPE, LANG;
 // true when its code set is UTF-8.
 bool localeShowsUtf8(const TerminalEnvironment& environment);
+
+// False when NO_COLOR is set to anything but "": the screen is then drawn as on a
+// terminal without colours.
+bool coloursWanted(const TerminalEnvironment& environment);
 
 // The terminal's number (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
 // 6 cyan, 7 white) for the base of a palette colour (0 black, 1 blue, 2 green,

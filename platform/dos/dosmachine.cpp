@@ -109,6 +109,7 @@ void DosMachine::setScreenOutput(ScreenOutput output) {
 }
 
 void DosMachine::runCommand(std::string_view commandLine) {
+    lastCommandFailed_ = true;
     if (commandLine.size() > longestCommandLine) {
         errorTrap(dosError::illegalFunctionCall);
         return;
@@ -118,9 +119,10 @@ void DosMachine::runCommand(std::string_view commandLine) {
         errorTrap(dosError::illegalFunctionCall);
         return;
     }
-    const std::string screenText = runCommandLine(state_->fileSystem, commandLine);
-    if (!screenText.empty() && state_->screen) {
-        state_->screen(screenText);
+    const CommandLineResult result = runCommandLine(state_->fileSystem, commandLine);
+    lastCommandFailed_ = result.failed;
+    if (!result.screenText.empty() && state_->screen) {
+        state_->screen(result.screenText);
     }
 }
 
@@ -241,6 +243,14 @@ void DosMachine::removeDirectory(std::string_view path) {
 
 std::optional<std::string> DosMachine::hostPathOf(std::string_view path) const {
     return hostPathOfEntry(state_->fileSystem, path);
+}
+
+std::optional<std::string> DosMachine::dosPathOf(const std::string& hostPath) const {
+    const std::optional<HostPlace> place = placeOfHostPath(state_->fileSystem, hostPath);
+    if (!place) {
+        return std::nullopt;
+    }
+    return dosPathText(place->drive, place->path);
 }
 
 const std::string& DosMachine::driveLetters() const {

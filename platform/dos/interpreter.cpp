@@ -140,10 +140,11 @@ bool isBuiltInInterpreter(std::string_view comspec) {
     return toDosUpper(last) == "COMMAND.COM";
 }
 
-std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
+CommandLineResult runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
+    const std::string creationError = std::string("File creation error").append(lineEnd);
     const ParsedLine parsed = parseRedirections(line);
     if (!parsed.valid) {
-        return std::string("File creation error").append(lineEnd);
+        return {creationError, true};
     }
     // As DOS does, every redirection file is made before the command runs; the
     // last one receives the output.
@@ -154,7 +155,7 @@ std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
             if (outputFd >= 0) {
                 close(outputFd);
             }
-            return std::string("File creation error").append(lineEnd);
+            return {creationError, true};
         }
         if (outputFd >= 0) {
             close(outputFd);
@@ -164,8 +165,10 @@ std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
     CommandOutput result;
     result.file = outputFd;
     runCommand(fileSystem, parsed.command, result);
+    // Messages go to the screen, and only messages: a command that gave one failed.
+    const bool failed = !result.screen.empty();
     if (outputFd < 0) {
-        return result.output + result.screen;
+        return {result.output + result.screen, failed};
     }
     passOnOutput(result, true);
     const int writeError = result.writeError;
@@ -174,7 +177,7 @@ std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line) {
         result.screen.append(messageForWriteFailure(writeError != 0 ? writeError : closeError))
             .append(lineEnd);
     }
-    return result.screen;
+    return {result.screen, !result.screen.empty()};
 }
 
 }  // namespace fileopen

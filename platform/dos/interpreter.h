@@ -16,8 +16,13 @@ constexpr std::size_t longestCommandLine = 124;
 // any case ("\COMMAND.COM" stands for an unset COMSPEC).
 bool isBuiltInInterpreter(std::string_view comspec);
 
-// Runs one command line and returns what it wrote to the screen (code page 437,
-// CR LF line ends).
-std::string runCommandLine(DosFileSystem& fileSystem, std::string_view line);
+struct CommandLineResult {
+    std::string screenText;  // what the line wrote to the screen (code page 437, CR LF)
+    bool failed = false;     // the line gave an error message instead of doing its work
+};
+
+// Runs one command line. Every message the interpreter gives (such as "File not
+// found" or "Bad command or file name") reports a failure.
+CommandLineResult runCommandLine(DosFileSystem& fileSystem, std::string_view line);
 
 }  // namespace fileopen

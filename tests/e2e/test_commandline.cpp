@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,17 @@ TEST(DoscmdProgram, OptionsAndCommands) {
         {"DIR /B /ON", 0, "README.TXT\nSOMEDI~1\n"},
         {"'DIR *.TXT /B'", 0, "README.TXT\n"},
         {"CD SOMEDI~1", 0, ""},
-        {"FORMAT C:", 0, "Bad command or file name\n"},
+        {"FORMAT C:", 1, "Bad command or file name\n"},
+        {"'CD \\NOPE'", 1, "Invalid directory\n"},
+        {"'DIR *.XYZ /B'", 1, "File not found\n"},
+        {"Q:", 1, "Invalid drive specification\n"},
+        {"-- -h", 1, "Bad command or file name\n"},
+        {"DIR -h /B", 1, "File not found\n"},  // a mask, as DOS reads it
+        {"-h | head -n 1", 0, "Usage: doscmd [OPTION]... [COMMAND [ARGUMENT]...]\n"},
+        {"--version", 0, "doscmd 1.0.0\n"},
+        {"--host 'C:\\' DIR", 2, ""},
+        {"'DIR /B' > /dev/full", 1, ""},
+        {"--help > /dev/full", 1, ""},
     };
     for (const Case& c : cases) {
         const ShellRun run = runShell(doscmd + c.arguments);
@@ -62,6 +74,35 @@ TEST(DoscmdProgram, OptionsAndCommands) {
     const ShellRun help = runShell(doscmd + "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Usage: doscmd", 0), 0u) << help.output;
+}
+
+TEST(DoscmdProgram, AScriptWithAFailedCommandEndsWithStatusOne) {
+    FixtureTree tree;
+    tree.writeFile("c/SUB/FILE.TXT");
+    const std::string doscmd =
+        "DOSDRIVES='C=" + tree.path("c").string() + "' '" + DOSCMD_BINARY + "'";
+    // The failure does not stop the script; its message is output where DOS puts it.
+    const ShellRun failed = runShell("printf 'CD NOPE\\nCD SUB\\nDIR /B\\n' | " + doscmd);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "Invalid directory\nFILE.TXT\n");
+    const ShellRun succeeded = runShell("printf 'CD SUB\\nDIR /B\\n' | " + doscmd);
+    EXPECT_EQ(succeeded.status, 0);
+    EXPECT_EQ(succeeded.output, "FILE.TXT\n");
+}
+
+TEST(DoscmdProgram, CommandsTypedAtATerminalKeepStatusZero) {
+    FixtureTree tree;
+    const std::string c = tree.path("c").string();
+    tree.makeDirectory("c");
+    TmuxSession session("DOSDRIVES='C=" + c + "' '" + DOSCMD_BINARY +
+                        "'; echo \"status=$?\"; exec sleep 600");
+    ASSERT_TRUE(session.waitFor("C:\\>")) << session.capture();
+    session.sendKeys("CD \\NOPE", true);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("Invalid directory")) << session.capture();
+    session.sendKeys("EXIT", true);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
 }
 
 TEST(DoscmdProgram, ReadsCommandLinesFromStandardInput) {
@@ -88,6 +129,157 @@ TEST(FileopenProgramOptions, HostPathPrintsTheHostFile) {
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
     EXPECT_EQ(tree.readFile("out.txt"), c + "/Notes about it.txt\n");
+}
+
+// fileopen with its options over a fixture: C: the tree's c/, D: its d/.
+class FileopenOptions : public ::testing::Test {
+  protected:
+    FixtureTree tree;
+
+    void SetUp() override {
+        tree.makeDirectory("c/TMP");
+        tree.writeFile("c/ROOT.TXT", "r");
+        tree.writeFile("d/My Projects/NOTES.TXT", "n");
+        tree.writeFile("d/My Projects/PLAN.DOC", "p");
+    }
+
+    // Runs fileopen from c/ with the arguments (and redirections), then reports
+    // its status where the prompt would come; like an interactive shell, the
+    // script survives a Ctrl+C meant for the program.
+    std::string script(const std::string& arguments) const {
+        const std::string c = tree.path("c").string();
+        return "trap : INT; cd '" + c + "' && DOSDRIVES='C=" + c + ";D=" + tree.path("d").string() +
+               "' TEMP='" + c + "/TMP' LANG=C.UTF-8 '" + FILEOPEN_BINARY + "' " + arguments +
+               "; echo \"status=$?\"; exec sleep 600";
+    }
+    std::string projects() const { return "'" + tree.path("d/My Projects").string() + "'"; }
+};
+
+TEST_F(FileopenOptions, DirIsWhereTheDialogStarts) {
+    TmuxSession session(script(projects() + " > '" + tree.path("out.txt").string() + "'"));
+    ASSERT_TRUE(session.waitFor("Verzeichnisse:")) << session.capture();
+    ASSERT_TRUE(session.waitFor("D:\\MYPROJ~1")) << session.capture();
+    EXPECT_NE(session.capture().find("NOTES   .TXT"), std::string::npos) << session.capture();
+    session.sendKeys("Tab");
+    session.sendKeys("Enter");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+    EXPECT_EQ(tree.readFile("out.txt"), "D:\\MYPROJ~1\\NOTES.TXT\n");
+}
+
+TEST_F(FileopenOptions, DotIsTheWorkingDirectory) {
+    tree.writeFile("c/SUB/HERE.TXT");
+    TmuxSession session("cd '" + tree.path("c/SUB").string() + "' && DOSDRIVES='C=" +
+                        tree.path("c").string() + "' TEMP='" + tree.path("c/TMP").string() +
+                        "' LANG=C.UTF-8 '" + FILEOPEN_BINARY + "' .; exec sleep 600");
+    ASSERT_TRUE(session.waitFor("C:\\SUB")) << session.capture();
+    EXPECT_NE(session.capture().find("HERE    .TXT"), std::string::npos) << session.capture();
+}
+
+TEST_F(FileopenOptions, MaskAndTitleShowAndOnlyMatchingFilesAreListed) {
+    TmuxSession session(script(projects() + " --mask '*.txt' --title 'Textdatei'"));
+    ASSERT_TRUE(session.waitFor("Verzeichnisse:")) << session.capture();
+    const std::string screen = session.capture();
+    EXPECT_NE(screen.find("Textdatei"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Datei öffnen"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Dateiname: [*.TXT"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("NOTES   .TXT"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("PLAN"), std::string::npos) << screen;
+}
+
+TEST_F(FileopenOptions, Print0EndsTheResultWithANul) {
+    TmuxSession session(
+        script(projects() + " -0 | od -An -c > '" + tree.path("od.txt").string() + "'"));
+    ASSERT_TRUE(session.waitFor("NOTES   .TXT")) << session.capture();
+    session.sendKeys("Tab");
+    session.sendKeys("Enter");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+    std::string od = tree.readFile("od.txt");
+    od.erase(std::remove_if(od.begin(), od.end(), [](char c) { return c == ' ' || c == '\n'; }),
+             od.end());
+    EXPECT_EQ(od, "D:\\MYPROJ~1\\NOTES.TXT\\0");
+}
+
+TEST_F(FileopenOptions, CancelStatusAndWhatACancelPrints) {
+    struct Case {
+        std::string arguments;
+        std::string status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"--cancel-status=1", "status=1", "\n"},
+        {"--cancel-status 7 --host-path", "status=7", "\n"},
+        {"-0", "status=0", ""},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session(script(c.arguments + " > '" + tree.path("out.txt").string() + "'"));
+        ASSERT_TRUE(session.waitFor("Abbrechen")) << c.arguments << "\n" << session.capture();
+        session.sendKeys("Escape");
+        ASSERT_TRUE(session.waitFor(c.status)) << c.arguments << "\n" << session.capture();
+        EXPECT_EQ(tree.readFile("out.txt"), c.output) << c.arguments;
+    }
+}
+
+TEST_F(FileopenOptions, AResultThatCannotBeWrittenIsStatusOne) {
+    TmuxSession session(script("> /dev/full 2> '" + tree.path("err.txt").string() + "'"));
+    ASSERT_TRUE(session.waitFor("ROOT    .TXT")) << session.capture();
+    session.sendKeys("Tab");
+    session.sendKeys("Enter");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
+    EXPECT_EQ(tree.readFile("err.txt"),
+              "fileopen: cannot write the result to standard output: No space left on device\n");
+}
+
+TEST_F(FileopenOptions, AnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
+        {"ROOT.TXT", "fileopen: the directory 'ROOT.TXT' is not a directory"},
+        {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session(script(c.arguments + " 2> '" + tree.path("err.txt").string() + "'"));
+        ASSERT_TRUE(session.waitFor("status=2")) << c.arguments << "\n" << session.capture();
+        EXPECT_EQ(tree.readFile("err.txt"), c.message + "\n") << c.arguments;
+        const std::string screen = session.capture();
+        EXPECT_EQ(screen.substr(0, screen.find('\n')), "status=2") << "nothing drawn before it";
+    }
+}
+
+TEST_F(FileopenOptions, ASmallTerminalShowsTheNoticeThenTheDialogWithTheKeysTypedMeanwhile) {
+    TmuxSession session(script("> '" + tree.path("out.txt").string() + "'"), 60, 18);
+    ASSERT_TRUE(session.waitFor("has 60x18")) << session.capture();
+    std::string screen = session.capture();
+    EXPECT_NE(screen.find("Terminal too small"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("needs 80x25"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Datei"), std::string::npos) << screen;
+    session.sendKeys("BSpace BSpace BSpace");
+    session.sendKeys("root.txt", true);
+    const std::string tmux = "tmux -S '" + session.directory() + "/socket' ";
+    ASSERT_EQ(std::system((tmux + "resize-window -x 80 -y 25").c_str()), 0);
+    ASSERT_TRUE(session.waitFor("Dateiname: [root.txt_")) << session.capture();
+    EXPECT_EQ(session.capture().find("too small"), std::string::npos) << session.capture();
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+    EXPECT_EQ(tree.readFile("out.txt"), "C:\\ROOT.TXT\n");
+}
+
+TEST_F(FileopenOptions, EscAndCtrlCStillEndItWhileTheNoticeShows) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Escape", "status=0"},
+        {"C-c", "status=130"},
+    };
+    for (const auto& [key, status] : cases) {
+        TmuxSession session(script("> '" + tree.path("out.txt").string() + "'"), 40, 12);
+        ASSERT_TRUE(session.waitFor("has 40x12")) << key << "\n" << session.capture();
+        session.sendKeys(key);
+        ASSERT_TRUE(session.waitFor(status)) << key << "\n" << session.capture();
+    }
 }
 
 }  // namespace

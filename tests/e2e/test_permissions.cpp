@@ -80,7 +80,10 @@ TEST_F(Permissions, AReadOnlyTempDirectoryIsReportedBeforeTheDialog) {
     TmuxSession session(script());
     ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
     const std::string message = tree.readFile("err.txt");
-    EXPECT_NE(message.find("C:\\TMP"), std::string::npos) << message;
+    // The variable, the directory as the user set it, and why.
+    EXPECT_NE(message.find("TEMP=" + tree.path("c/TMP").string() + ": not writable"),
+              std::string::npos)
+        << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_EQ(session.capture().find("Datei"), std::string::npos) << "nothing was drawn";
     EXPECT_TRUE(fs::is_empty(tree.path("c/TMP")));

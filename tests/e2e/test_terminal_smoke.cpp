@@ -20,6 +20,7 @@ struct PaneCell {
     int foreground = -1;  // -1 the terminal's default, 8-15 the bright colours
     int background = -1;
     bool bold = false;
+    bool reverse = false;
 };
 
 using PaneRow = std::vector<PaneCell>;
@@ -41,6 +42,10 @@ void applyRendition(const std::string& parameters, PaneCell& style) {
             style.bold = true;
         } else if (value == 22) {
             style.bold = false;
+        } else if (value == 7) {
+            style.reverse = true;
+        } else if (value == 27) {
+            style.reverse = false;
         } else if (value >= 30 && value <= 37) {
             style.foreground = value - 30;
         } else if (value == 39) {
@@ -265,22 +270,48 @@ TEST(TerminalSmoke, WithOutputCapturedTheScreenUsesTheTerminalAndIsRestored) {
     EXPECT_EQ(printed, "key: 0 80");
 }
 
-TEST(TerminalSmoke, ASmallTerminalShowsTheTopLeftAndRecovers) {
+TEST(TerminalSmoke, ASmallTerminalShowsTheSizeItNeedsAndRecovers) {
     TmuxSession session(demoScript("LANG=C.UTF-8"));
     ASSERT_TRUE(session.waitFor("Farben:")) << session.capture();
     const std::string tmux = "tmux -S '" + session.directory() + "/socket' ";
     ASSERT_EQ(std::system((tmux + "resize-window -x 20 -y 6").c_str()), 0);
-    ASSERT_TRUE(session.waitFor("Hervorgeho")) << session.capture();
+    ASSERT_TRUE(session.waitFor("has 20x6")) << session.capture();
     std::vector<std::string> shown = lines(session.capture());
-    ASSERT_GE(shown.size(), 5U);
-    EXPECT_EQ(shown[1], "  ┌" + repeated("─", 17));
-    EXPECT_EQ(shown[2], "  │ Datei öffnen");
+    ASSERT_GE(shown.size(), 4U);
+    EXPECT_EQ(shown[0], "");
+    EXPECT_EQ(shown[1], " Terminal too small");
+    EXPECT_EQ(shown[2], "    needs 80x25");
+    EXPECT_EQ(shown[3], "      has 20x6");
+    EXPECT_EQ(session.capture().find("Datei"), std::string::npos) << "nothing of the screen";
     ASSERT_EQ(std::system((tmux + "resize-window -x 80 -y 25").c_str()), 0);
     ASSERT_TRUE(session.waitFor("Taste drücken")) << session.capture();
     shown = lines(session.capture());
     ASSERT_GE(shown.size(), 8U);
     EXPECT_EQ(shown[1], "  ┌" + repeated("─", 38) + "┐");
     EXPECT_EQ(shown[7], "  └" + repeated("─", 38) + "┘");
+    EXPECT_EQ(session.capture().find("too small"), std::string::npos) << "the notice is gone";
+}
+
+TEST(TerminalSmoke, NoColorDrawsWithoutColoursAndKeepsHighlightsVisible) {
+    TmuxSession session(demoScript("LANG=C.UTF-8 TERM=tmux-256color NO_COLOR=1"));
+    ASSERT_TRUE(session.waitFor("Farben:")) << session.capture();
+    const std::vector<PaneRow> pane = parsePane(session.capture(true));
+    for (std::size_t row = 0; row < pane.size(); ++row) {
+        for (std::size_t column = 0; column < pane[row].size(); ++column) {
+            EXPECT_EQ(pane[row][column].foreground, -1) << row + 1 << ", " << column + 1;
+            EXPECT_EQ(pane[row][column].background, -1) << row + 1 << ", " << column + 1;
+        }
+    }
+    const PaneCell& frame = cellAt(pane, 3, 3);  // text 0 on 7: reversed
+    EXPECT_TRUE(frame.reverse);
+    EXPECT_FALSE(frame.bold);
+    const PaneCell& highlighted = cellAt(pane, 5, 5);  // text 15 on 7: reversed and bold
+    EXPECT_EQ(highlighted.glyph, "H");
+    EXPECT_TRUE(highlighted.reverse);
+    EXPECT_TRUE(highlighted.bold);
+    const PaneCell& plain = cellAt(pane, 6, 14);  // text 1 on 0: neither
+    EXPECT_FALSE(plain.reverse);
+    EXPECT_FALSE(plain.bold);
 }
 
 TEST(TerminalSmoke, WithoutATerminalTheProgramSaysSo) {

@@ -4,6 +4,7 @@
 #include "main/entry.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
+#include "support/testconsole.h"
 
 namespace fileopen::test {
 namespace {
@@ -87,6 +88,70 @@ C:\NOTES
     EXPECT_EQ(colourMap(rig.screen(), wholeScreen), clearedColours);
     EXPECT_EQ(rig.screen().cursorRow(), 2);
     EXPECT_EQ(rig.screen().cursorColumn(), 1);
+}
+
+// What CD prints for a drive: its current directory.
+std::string currentDirectoryOf(DosMachine& dos, char drive) {
+    std::string shown;
+    dos.setScreenOutput([&shown](std::string_view text) { shown += text; });
+    dos.runCommand(std::string("CD ") + drive + ":");
+    dos.setScreenOutput([](std::string_view) {});
+    return shown;
+}
+
+TEST(Entry, TheDialogOpensInTheStartDirectoryAfterTheDriveProbe) {
+    DialogRig rig;
+    rig.tree.writeFile("d/WORK/NOTES.TXT");
+    rig.tree.makeDirectory("c/SUB");
+    rig.workingDirectory = rig.tree.path("c/SUB").string();
+    EntryDialog dialog;
+    dialog.startDirectory = "D:\\WORK";
+    EXPECT_THROW(runEntry(rig.console(), rig.dos(), dialog), KeyScriptExhausted);
+    EXPECT_EQ(rig.text(6, 22, 10), "D:\\WORK   ");
+    EXPECT_EQ(rig.text(10, 24, 12), "NOTES   .TXT");
+    EXPECT_EQ(rig.text(10, 44, 12), "..          ");
+    EXPECT_EQ(rig.text(4, 34, 3), "*.*");
+    // The probe set every drive to its root before the start directory was entered.
+    EXPECT_EQ(currentDirectoryOf(rig.dos(), 'C'), "C:\\\r\n");
+    EXPECT_EQ(currentDirectoryOf(rig.dos(), 'D'), "D:\\WORK\r\n");
+    EXPECT_EQ(rig.dos().currentDrive(), 'D');
+}
+
+TEST(Entry, AFileChosenInTheStartDirectoryHasItsPath) {
+    DialogRig rig;
+    rig.tree.writeFile("d/WORK/NOTES.TXT");
+    rig.console().addKeys({keys::tab, keys::enter, keys::enter});
+    EntryDialog dialog;
+    dialog.startDirectory = "D:\\WORK";
+    dialog.mask = "*.TXT";
+    dialog.title = "Textdatei";
+    EXPECT_EQ(runEntry(rig.console(), rig.dos(), dialog), "D:\\WORK\\NOTES.TXT");
+    EXPECT_EQ(rig.text(1, 1, 17), "D:\\WORK\\NOTES.TXT");
+}
+
+TEST(Entry, ALaterCallOpensInItsStartDirectoryWithoutAnotherProbe) {
+    DialogRig rig;
+    rig.tree.writeFile("c/SUB/A.TXT");
+    rig.tree.makeDirectory("d/DEEP/ER");
+    rig.console().addKeys({keys::esc});
+    EntryDialog first;
+    first.startDirectory = "D:\\DEEP\\ER";
+    EXPECT_EQ(runEntry(rig.console(), rig.dos(), first), "");
+    rig.console().addKeys({keys::enter});
+    EntryDialog second;
+    second.startDirectory = "C:\\SUB";
+    second.mask = "A.TXT";
+    EXPECT_EQ(runEntry(rig.console(), rig.dos(), second), "C:\\SUB\\A.TXT");
+    EXPECT_EQ(currentDirectoryOf(rig.dos(), 'D'), "D:\\DEEP\\ER\r\n");
+}
+
+TEST(Entry, AStartDirectoryThatCannotBeEnteredLeavesTheRootOfTheCurrentDrive) {
+    DialogRig rig;
+    rig.console().addKeys({keys::enter});
+    EntryDialog dialog;
+    dialog.startDirectory = "D:\\GONE";
+    dialog.mask = "X.TXT";
+    EXPECT_EQ(runEntry(rig.console(), rig.dos(), dialog), "C:\\X.TXT");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ run help "$fileopen" --help
 [ "$status" -eq 0 ] || fail "fileopen --help exited with $status, not 0"
 head -n 1 "$work/help.out" | grep -q '^Usage: fileopen' ||
     fail "fileopen --help does not begin with 'Usage: fileopen': $(head -n 1 "$work/help.out")"
-for word in --host-path --no-mouse --help --version DOSDRIVES; do
+for word in --host-path --no-mouse --help --version --mask= --title= --print0 --cancel-status= \
+            DIR DOSDRIVES DOSLINKS NO_COLOR; do
     grep -q -- "$word" "$work/help.out" || fail "fileopen --help does not mention $word"
 done
 [ ! -s "$work/help.err" ] || fail "fileopen --help wrote to standard error: $(cat "$work/help.err")"
@@ -39,17 +40,40 @@ for bad in --bogus -x extra; do
     [ ! -s "$work/bad.out" ] || fail "fileopen $bad wrote to standard output"
 done
 
-# Without a terminal to draw on: a usage status and one line saying so.
+# Without a terminal to draw on: a usage status and one line saying so. A DIR
+# that cannot be used is found first, before the terminal is looked for.
 if command -v setsid >/dev/null 2>&1; then
     run noterminal setsid -w "$fileopen"
     [ "$status" -eq 2 ] || fail "fileopen without a terminal exited with $status, not 2"
     [ -s "$work/noterminal.err" ] || fail "fileopen without a terminal said nothing on standard error"
     [ ! -s "$work/noterminal.out" ] || fail "fileopen without a terminal wrote to standard output"
+    run baddir setsid -w "$fileopen" "$work/nonexistent"
+    [ "$status" -eq 2 ] || fail "fileopen with a missing DIR exited with $status, not 2"
+    [ "$(cat "$work/baddir.err")" = "fileopen: the directory '$work/nonexistent' does not exist" ] ||
+        fail "fileopen with a missing DIR said: $(cat "$work/baddir.err")"
 fi
+
+# Output that cannot be written is an error, whatever was to be written.
+for request in --help --version; do
+    "$fileopen" "$request" >/dev/full 2>"$work/full.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "fileopen $request >/dev/full exited with $status, not 1"
+    grep -q 'No space left on device' "$work/full.err" ||
+        fail "fileopen $request >/dev/full said: $(cat "$work/full.err")"
+    "$doscmd" "$request" >/dev/full 2>"$work/full.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "doscmd $request >/dev/full exited with $status, not 1"
+    "$fileopen" "$request" >&- 2>"$work/closed.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "fileopen $request with standard output closed exited with $status, not 1"
+done
 run help "$doscmd" --help
 [ "$status" -eq 0 ] || fail "doscmd --help exited with $status, not 0"
 head -n 1 "$work/help.out" | grep -q '^Usage: doscmd' ||
     fail "doscmd --help does not begin with 'Usage: doscmd': $(head -n 1 "$work/help.out")"
+for word in /AD /A-D /AH /A-H /B 'G directories first' CHDIR '>>' EXIT --host --version; do
+    grep -q -- "$word" "$work/help.out" || fail "doscmd --help does not mention $word"
+done
 [ ! -s "$work/help.err" ] || fail "doscmd --help wrote to standard error: $(cat "$work/help.err")"
 
 run bad "$doscmd" --bogus

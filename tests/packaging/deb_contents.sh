@@ -1,43 +1,104 @@
 #!/bin/sh
-# Builds the Debian package with CPack and checks what it holds and declares.
-# Usage: deb_contents.sh BUILD_DIR VERSION
+# Builds the Debian packages with CPack and checks what they hold and declare:
+# fileopen (programs, man pages, docs) and libfileopen-dev (library, headers,
+# CMake and pkg-config files), the maintainer from DEBFULLNAME and DEBEMAIL,
+# stripped and hardened programs, and lintian's verdict where it is installed.
+# Usage: deb_contents.sh BUILD_DIR VERSION FORTIFIED
+#   FORTIFIED: ON when the build uses the fortified C library functions
 set -u
-build=$1 version=$2
+build=$1 version=$2 fortified=$3
 command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; exit 77; }
 
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
-    >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+# packages DIRECTORY [VARIABLE=VALUE...]: cpack with that environment into DIRECTORY.
+packages() {
+    out=$1
+    shift
+    (cd "$work" && env "$@" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out") \
+        >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+}
+packages "$work/out" DEBFULLNAME= DEBEMAIL=
 deb=$(ls "$work"/out/fileopen_"$version"_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { ls -R "$work/out" >&2; fail "cpack made no fileopen_${version}_*.deb"; }
+dev=$(ls "$work"/out/libfileopen-dev_"$version"_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] && [ -n "$dev" ] ||
+    { ls -R "$work/out" >&2; fail "cpack made no fileopen_ and libfileopen-dev_${version}_*.deb"; }
 
-dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files" || fail "dpkg-deb -c cannot read $deb"
-for f in usr/bin/fileopen usr/bin/doscmd 'usr/lib/(.*/)?libfileopen\.a' \
-         usr/include/fileopen/fileopen.h usr/include/fileopen/terminal.h \
-         'usr/share/man/man1/fileopen\.1(\.gz)?' 'usr/share/man/man1/doscmd\.1(\.gz)?' \
-         'usr/lib/(.*/)?cmake/fileopen/fileopenConfig\.cmake' \
-         'usr/lib/(.*/)?cmake/fileopen/fileopenConfigVersion\.cmake' \
-         'usr/lib/(.*/)?cmake/fileopen/fileopenTargets\.cmake'; do
-    grep -Eq "^\./$f\$" "$work/files" || fail "the package lacks /$f"
-done
-
+# holds DEB PATTERN...: the package holds a file matching each pattern.
+holds() {
+    package=$1
+    shift
+    dpkg-deb -c "$package" | awk '{print $NF}' >"$work/files" || fail "dpkg-deb -c cannot read $package"
+    for f in "$@"; do
+        grep -Eq "^\./$f\$" "$work/files" || fail "$(basename "$package") lacks /$f"
+    done
+}
+holds "$deb" usr/bin/fileopen usr/bin/doscmd usr/share/man/man1/fileopen\\.1\\.gz \
+    usr/share/man/man1/doscmd\\.1\\.gz usr/share/doc/fileopen/copyright \
+    usr/share/doc/fileopen/changelog\\.gz usr/share/doc/fileopen/README\\.md
+grep -Eq 'usr/(include|lib)/.' "$work/files" && fail "fileopen holds development files"
+holds "$dev" 'usr/lib/(.*/)?libfileopen\.a' usr/include/fileopen/fileopen.h \
+    usr/include/fileopen/choosefile.h usr/include/fileopen/terminal.h \
+    'usr/lib/(.*/)?cmake/fileopen/fileopenConfig\.cmake' \
+    'usr/lib/(.*/)?cmake/fileopen/fileopenConfigVersion\.cmake' \
+    'usr/lib/(.*/)?cmake/fileopen/fileopenTargets\.cmake' 'usr/lib/(.*/)?pkgconfig/fileopen\.pc' \
+    usr/share/doc/libfileopen-dev/copyright usr/share/doc/libfileopen-dev/changelog\\.gz \
+    usr/share/doc/libfileopen-dev/examples/choose\\.cpp
+grep -Eq 'usr/(bin|share/man)/.' "$work/files" && fail "libfileopen-dev holds programs or man pages"
 # Only the public headers are packaged.
 if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9]+\.h)?)?$' >"$work/extra"; then
-    fail "the package holds headers outside include/fileopen/: $(cat "$work/extra")"
+    fail "libfileopen-dev holds headers outside include/fileopen/: $(cat "$work/extra")"
 fi
 
-dpkg-deb -f "$deb" Package Version Depends Maintainer Description >"$work/control" ||
-    fail "dpkg-deb -f cannot read the control fields of $deb"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = fileopen ] || fail "Package is '$(field Package)', not fileopen"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-for dependency in libncursesw6 libtinfo6; do
-    field Depends | tr ',' '\n' | grep -Eq "^ *$dependency( |\$)" ||
-        fail "Depends does not name $dependency: '$(field Depends)'"
+field() { dpkg-deb -f "$1" "$2"; }
+[ "$(field "$deb" Package)" = fileopen ] || fail "Package is '$(field "$deb" Package)', not fileopen"
+[ "$(field "$dev" Package)" = libfileopen-dev ] || fail "Package is '$(field "$dev" Package)', not libfileopen-dev"
+for package in "$deb" "$dev"; do
+    [ "$(field "$package" Version)" = "$version" ] || fail "Version is '$(field "$package" Version)', not $version"
+    [ -n "$(field "$package" Description)" ] || fail "$(basename "$package") has no Description"
 done
-[ -n "$(field Maintainer)" ] || fail "the package has no Maintainer"
-[ -n "$(field Description)" ] || fail "the package has no Description"
-echo "$(basename "$deb"): $(wc -l <"$work/files") entries, Depends: $(field Depends)"
+for dependency in libncursesw6 libtinfo6; do
+    field "$deb" Depends | tr ',' '\n' | grep -Eq "^ *$dependency( |\$)" ||
+        fail "fileopen's Depends does not name $dependency: '$(field "$deb" Depends)'"
+done
+field "$dev" Depends | grep -q libncurses-dev || fail "libfileopen-dev does not depend on libncurses-dev"
+[ "$(field "$deb" Section)" = utils ] && [ "$(field "$dev" Section)" = libdevel ] ||
+    fail "the sections are '$(field "$deb" Section)' and '$(field "$dev" Section)'"
+
+# The maintainer: a default that says it is unset, else DEBFULLNAME <DEBEMAIL>,
+# in the control file and in the changelog alike.
+changelog() { dpkg-deb --fsys-tarfile "$1" | tar -xO "./usr/share/doc/$2/changelog.gz" | gzip -dc; }
+default='fileopen local build <debemail-not-set@example.invalid>'
+[ "$(field "$deb" Maintainer)" = "$default" ] || fail "the default Maintainer is '$(field "$deb" Maintainer)'"
+packages "$work/named" DEBFULLNAME='Ann Example' DEBEMAIL=ann@example.org
+named=$(ls "$work"/named/fileopen_"$version"_*.deb)
+[ "$(field "$named" Maintainer)" = 'Ann Example <ann@example.org>' ] ||
+    fail "with DEBFULLNAME and DEBEMAIL the Maintainer is '$(field "$named" Maintainer)'"
+changelog "$named" fileopen | grep -q '^ -- Ann Example <ann@example.org>  ' ||
+    fail "the changelog is not signed by the maintainer: $(changelog "$named" fileopen)"
+
+# Stripped, hardened programs; a library without debug information.
+dpkg-deb -x "$deb" "$work/fileopen" && dpkg-deb -x "$dev" "$work/dev" || fail "dpkg-deb -x failed"
+for program in fileopen doscmd; do
+    binary="$work/fileopen/usr/bin/$program"
+    readelf -S "$binary" | grep -q '\.symtab' && fail "$program is not stripped"
+    readelf -h "$binary" | grep -q 'DYN' || fail "$program is not a position-independent executable"
+    readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$program has no RELRO"
+    readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not bound at once (bindnow)"
+    readelf --dyn-syms -W "$binary" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
+done
+if [ "$fortified" = ON ]; then
+    readelf --dyn-syms -W "$work/fileopen/usr/bin/fileopen" | grep -q '_chk@' ||
+        fail "fileopen uses no fortified functions"
+fi
+readelf -S "$work"/dev/usr/lib/*/libfileopen.a "$work"/dev/usr/lib/libfileopen.a 2>/dev/null |
+    grep -q '\.debug_' && fail "libfileopen.a holds debug information"
+
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error,warning "$deb" "$dev" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings"; }
+    echo "lintian: no errors or warnings"
+fi
+echo "$(basename "$deb") and $(basename "$dev"), Depends: $(field "$deb" Depends)"

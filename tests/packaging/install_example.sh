@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs the build tree into a fresh DESTDIR, as "make install" does, then
-# configures and builds the example program against that installation.
-# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX [LINKER_FLAGS]
+# builds both example programs against that installation, once through CMake and
+# once through pkg-config, and runs them; the public header compiles as C++17 and
+# as C++20.
+# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX STRIPPED [LINKER_FLAGS]
+#   STRIPPED: ON when the installation is to carry no debug information
 set -u
-build=$1 examples=$2 generator=$3 cxx=$4 linkerFlags=${5:-}
+build=$1 examples=$2 generator=$3 cxx=$4 stripped=$5 linkerFlags=${6:-}
 prefix=/usr/local
 
 work=$(mktemp -d) || exit 1
@@ -19,22 +22,51 @@ for f in bin/fileopen bin/doscmd include/fileopen/fileopen.h share/man/man1/file
     [ -f "$installed/$f" ] || fail "the installation lacks $prefix/$f"
 done
 [ -x "$installed/bin/fileopen" ] || fail "$prefix/bin/fileopen is not executable"
-ls "$installed"/lib*/libfileopen.a >/dev/null 2>&1 || fail "the installation lacks the library libfileopen.a"
-ls "$installed"/lib*/cmake/fileopen/fileopenConfig.cmake >/dev/null 2>&1 ||
-    fail "the installation lacks the package configuration fileopenConfig.cmake"
+# The library directory is lib/, or lib/TRIPLET/ on a multiarch system.
+library=$(ls "$installed"/lib*/libfileopen.a "$installed"/lib/*/libfileopen.a 2>/dev/null | head -n 1)
+[ -n "$library" ] || fail "the installation lacks the library libfileopen.a"
+libdir=$(dirname "$library")
+[ -f "$libdir/cmake/fileopen/fileopenConfig.cmake" ] ||
+    fail "the installation lacks the package configuration fileopenConfig.cmake beside the library"
+[ -f "$libdir/pkgconfig/fileopen.pc" ] || fail "the installation lacks fileopen.pc beside the library"
+
+# Stripped programs and a library without debug information, unless the build keeps it.
+if [ "$stripped" = ON ]; then
+    for program in fileopen doscmd; do
+        readelf -S "$installed/bin/$program" | grep -q '\.symtab' &&
+            fail "$prefix/bin/$program is not stripped"
+    done
+    readelf -S "$library" | grep -q '\.debug_' && fail "libfileopen.a holds debug information"
+fi
 
 # The installed headers are exactly the public ones of the source tree, and a
-# program that includes the public header compiles against them alone.
+# program that includes the public header compiles against them alone, as C++17
+# and as C++20.
 sources=$(dirname "$examples")
 (cd "$sources/include" && find fileopen -type f | sort) >"$work/public-headers"
 (cd "$installed/include" && find . -type f | sed 's#^\./##' | sort) >"$work/installed-headers"
 diff -u "$work/public-headers" "$work/installed-headers" >"$work/headers.diff" ||
     { cat "$work/headers.diff" >&2; fail "the installed headers are not exactly include/fileopen/"; }
-printf '#include <fileopen/fileopen.h>\nint main() { return 0; }\n' >"$work/one.cpp"
-"$cxx" -std=c++20 -fsyntax-only -I"$installed/include" "$work/one.cpp" 2>"$work/one.log" ||
-    { cat "$work/one.log" >&2; fail "#include <fileopen/fileopen.h> does not compile with -I$prefix/include"; }
+printf '#include <fileopen/fileopen.h>\nint main() { return fileopen::ChooseOptions().mask.size() == 3 ? 0 : 1; }\n' \
+    >"$work/one.cpp"
+for standard in c++17 c++20; do
+    "$cxx" -std=$standard -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$installed/include" \
+        "$work/one.cpp" 2>"$work/one.log" ||
+        { cat "$work/one.log" >&2; fail "#include <fileopen/fileopen.h> does not compile as $standard"; }
+done
 
 "$installed/bin/fileopen" --version >/dev/null || fail "the installed fileopen --version failed"
+
+# runs NAME PROGRAM: without a terminal the example says so through fileopen::Error
+# and exits with 1; so it was built, linked and run.
+runs() {
+    command -v setsid >/dev/null 2>&1 || return 0
+    setsid -w "$2" </dev/null >"$work/run.out" 2>"$work/run.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$2 without a terminal exited with $status, not 1"
+    [ "$(cat "$work/run.err")" = "$1: no terminal: not run in a terminal and no controlling terminal" ] ||
+        fail "$2 without a terminal said: $(cat "$work/run.err")"
+}
 
 cmake -S "$examples" -B "$work/example" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_PREFIX_PATH="$installed" -DCMAKE_EXE_LINKER_FLAGS="$linkerFlags" \
@@ -44,14 +76,29 @@ grep -q "fileopen_DIR:PATH=$installed/" "$work/example/CMakeCache.txt" ||
     fail "find_package(fileopen) did not find the package in the installation: $(grep fileopen_DIR "$work/example/CMakeCache.txt")"
 cmake --build "$work/example" >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "building examples/ against the installation failed"; }
-[ -x "$work/example/twodialogs" ] || fail "the example program twodialogs was not built"
+for example in choose twodialogs; do
+    [ -x "$work/example/$example" ] || fail "the example program $example was not built"
+    runs "$example" "$work/example/$example"
+done
 
-# The example links the installed library, not the build tree's.
+# The examples link the installed library, not the build tree's.
 grep -q "$installed/lib[^ ]*/libfileopen.a" "$work/example/build.ninja" "$work/example/CMakeFiles/twodialogs.dir/link.txt" 2>/dev/null ||
     fail "the example did not link $installed/lib*/libfileopen.a"
+
+# The same examples with the flags pkg-config gives, as a make or meson build takes them.
+command -v pkg-config >/dev/null 2>&1 || fail "pkg-config is missing (tools/setup test installs it)"
+flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs fileopen) ||
+    fail "pkg-config --cflags --libs fileopen failed"
+for example in choose twodialogs; do
+    # shellcheck disable=SC2086 # the flags are words
+    "$cxx" -std=c++17 -o "$work/$example-pc" "$examples/$example.cpp" $flags $linkerFlags \
+        2>"$work/pc.log" ||
+        { cat "$work/pc.log" >&2; fail "building $example with pkg-config's flags ($flags) failed"; }
+    runs "$example" "$work/$example-pc"
+done
 
 if command -v man >/dev/null 2>&1; then
     MANPATH= man -M "$installed/share/man" -P cat fileopen 2>/dev/null | grep -q 'FILEOPEN(1)' ||
         fail "man -M $prefix/share/man fileopen does not show the installed page"
 fi
-echo "installed into DESTDIR, example built: $work/example/twodialogs"
+echo "installed into DESTDIR; choose and twodialogs built through CMake and pkg-config, and run"

@@ -1,13 +1,22 @@
 #!/bin/sh
-# The man pages render without warnings, as "man -l" shows them from the checkout.
+# The man pages render without warnings, as "man -l" shows them from the checkout,
+# and mandoc's checker finds nothing in them (where mandoc is installed).
 # Usage: man_pages.sh PAGE...
 set -u
-command -v groff >/dev/null 2>&1 || { echo "groff is missing: skipped"; exit 77; }
-command -v man >/dev/null 2>&1 || { echo "man is missing: skipped"; exit 77; }
-
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if command -v mandoc >/dev/null 2>&1; then
+    for page in "$@"; do
+        mandoc -T lint "$page" >"$work/mandoc.out" 2>&1 ||
+            fail "mandoc -T lint rejects $page: $(cat "$work/mandoc.out")"
+        [ ! -s "$work/mandoc.out" ] || fail "mandoc -T lint on $page: $(cat "$work/mandoc.out")"
+    done
+    echo "mandoc -T lint finds nothing in: $*"
+fi
+command -v groff >/dev/null 2>&1 || { echo "groff is missing: the rendering is skipped"; exit 77; }
+command -v man >/dev/null 2>&1 || { echo "man is missing: the rendering is skipped"; exit 77; }
 
 for page in "$@"; do
     name=$(basename "$page" .1)

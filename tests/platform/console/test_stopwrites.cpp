@@ -18,7 +18,9 @@ int output = -1;
 // Stands in for the terminal library's handler, which stops the program, and puts
 // itself back in place as that handler may.
 extern "C" void libraryHandler(int) {
-    write(output, "[stopped]", 9);
+    if (write(output, "[stopped]", 9) < 0) {
+        return;  // nothing to tell the test; it sees the output missing
+    }
     signal(SIGTSTP, libraryHandler);
 }
 
@@ -57,7 +59,9 @@ int stopIgnored() {
     signal(SIGTSTP, SIG_IGN);
     writeAroundStops(pipe[1], "off", "on");
     raise(SIGTSTP);
-    write(pipe[1], ".", 1);
+    if (write(pipe[1], ".", 1) != 1) {
+        return 1;
+    }
     return written(pipe[0]) == "." ? 0 : 1;
 }
 

@@ -223,6 +223,53 @@ TEST_F(DosMachineTest, HostPathOfGivesTheHostEntry) {
     EXPECT_EQ(lastError, 0);
 }
 
+TEST_F(DosMachineTest, DosPathOfGivesTheDriveThatHoldsTheHostPathMostClosely) {
+    DriveTable nested = {{'C', tree.path("c").string()},
+                         {'D', tree.path("d").string()},
+                         {'E', tree.path("c/DOS").string()}};
+    const DosMachine m(nested, {}, tree.path("c").string());
+    EXPECT_EQ(m.dosPathOf(tree.path("c").string()), "C:\\");
+    EXPECT_EQ(m.dosPathOf(tree.path("c/Program Files").string()), "C:\\PROGRA~1");
+    EXPECT_EQ(m.dosPathOf(tree.path("c/DOS/UTIL").string()), "E:\\UTIL");
+    EXPECT_EQ(m.dosPathOf(tree.path("d/WORK").string()), "D:\\WORK");
+    EXPECT_EQ(m.dosPathOf(tree.path("elsewhere").string()), std::nullopt);
+    EXPECT_EQ(m.dosPathOf("relative/path"), std::nullopt);
+    EXPECT_EQ(lastError, 0);
+}
+
+struct FailureRow {
+    std::string commandLine;
+    bool failed;
+    std::string screen;  // unchanged by the failure status
+};
+
+TEST_F(DosMachineTest, LastCommandFailedWhenTheInterpreterGaveAMessage) {
+    tree.writeFile("c/README.TXT", "x");
+    const std::vector<FailureRow> rows = {
+        {"DIR /B", false, "DOS\r\nPROGRA~1\r\nREADME.TXT\r\n"},
+        {"DIR *.TXT /B > D:\\LIST.TXT", false, ""},
+        {"CD DOS", false, ""},
+        {"CD", false, "C:\\DOS\r\n"},
+        {"D:", false, ""},
+        {"C:", false, ""},
+        {"", false, ""},
+        {"DIR *.XYZ /B", true, "File not found\r\n"},
+        {"DIR *.XYZ > D:\\LIST.TXT", true, "File not found\r\n"},
+        {"CD \\NOPE", true, "Invalid directory\r\n"},
+        {"Q:", true, "Invalid drive specification\r\n"},
+        {"FORMAT C:", true, "Bad command or file name\r\n"},
+        {"DIR /Z", true, "Invalid switch - /Z\r\n"},
+        {"DIR >", true, "File creation error\r\n"},
+    };
+    DosMachine& m = machine("c");
+    for (const FailureRow& row : rows) {
+        EXPECT_EQ(run(row.commandLine), row.screen) << row.commandLine;
+        EXPECT_EQ(m.lastCommandFailed(), row.failed) << row.commandLine;
+    }
+    EXPECT_THROW(m.runCommand(std::string(125, 'X')), FatalError);
+    EXPECT_TRUE(m.lastCommandFailed());
+}
+
 // The dialog's own use of the machine, step by step: probe, list, convert, read
 // records, change directory and drive.
 TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {

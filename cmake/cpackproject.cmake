@@ -1,0 +1,4 @@
+# Read by cpack when it makes the packages (CPACK_PROJECT_CONFIG_FILE).
+include(${CMAKE_CURRENT_LIST_DIR}/debianmaintainer.cmake)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FILEOPEN_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${FILEOPEN_MAINTAINER}")

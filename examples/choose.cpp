@@ -1,0 +1,16 @@
+// choose: opens the file-open dialog and prints the host path of the chosen file.
+#include <fileopen/fileopen.h>
+
+#include <iostream>
+
+int main() {
+    try {
+        if (const auto choice = fileopen::chooseFile()) {
+            std::cout << choice->hostPath << '\n';
+        }
+        return 0;
+    } catch (const fileopen::Error& error) {
+        std::cerr << "choose: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,50 @@
+// The one call: the file-open dialog in the user's terminal, as the fileopen
+// program shows it, and the chosen file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "fileopen/drivetable.h"
+
+namespace fileopen {
+
+struct ChooseOptions {
+    // The title bar, in UTF-8: at most 40 characters, all in code page 437.
+    std::string title =
+        "Datei \xC3\xB6"
+        "ffnen";
+    // The files listed, as the name field takes a mask: at most 12 letters, digits
+    // and ". - * ?"; upper-cased.
+    std::string mask = "*.*";
+    // A host directory to start in (relative to the working directory, or
+    // absolute); empty for the root of the current drive.
+    std::string startDirectory;
+    // The drives; empty for DOSDRIVES, or C=/ and D=$HOME without it.
+    DriveTable driveTable;
+    // Leave the last screen (cleared, the path at row 1, or the error report over
+    // the dialog) on the terminal, as fileopen does when its output is the
+    // terminal; otherwise the terminal shows what it showed before.
+    bool leaveFinalScreen = false;
+    // Report the mouse: a click moves the focus and the highlight, a double click
+    // acts as Enter, the wheel scrolls a list. Off, the mouse stays with the
+    // terminal for its own text selection.
+    bool mouse = true;
+};
+
+struct Choice {
+    std::string dosPath;      // as the dialog returns it: code page 437, upper case
+    std::string dosPathUtf8;  // the same in UTF-8
+    std::string hostPath;     // the host file the DOS path names ("" when it names none)
+};
+
+// Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
+// nothing when the user cancelled. Every failure throws fileopen::Error (see
+// errors.h): a bad title, mask or start directory (OptionError) and a bad drive
+// table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
+// the dialog's own failures (FatalError, ScratchDirectoryError), and a termination
+// signal while it waited for a key (TerminationRequest, after which the program
+// should end).
+std::optional<Choice> chooseFile(const ChooseOptions& options = {});
+
+}  // namespace fileopen

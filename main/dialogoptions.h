@@ -1,0 +1,27 @@
+// What a caller asks the dialog to open with, checked and in the dialog's form.
+// Each check throws OptionError with a one-line message.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "fileopen/dosmachine.h"
+
+namespace fileopen {
+
+constexpr std::size_t longestTitle = 40;  // the width of the title bar
+constexpr std::size_t longestMask = 12;   // what the name field holds
+
+// A UTF-8 title in code page 437: at most 40 characters, every one of them in the
+// code page and none a control character.
+std::string dialogTitle(std::string_view utf8);
+
+// A mask as the name field takes it: at most 12 letters, digits and ". - * ?",
+// upper-cased; not empty.
+std::string dialogMask(std::string_view text);
+
+// The DOS path of a host directory (relative to the working directory, or
+// absolute) that exists, can be listed and lies on one of the machine's drives.
+std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory);
+
+}  // namespace fileopen

@@ -1,0 +1,27 @@
+#include "main/programoutput.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace fileopen {
+
+std::string standardOutputProblem() {
+    // std::cout keeps no buffer of its own while it is synchronised with stdio.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && std::ferror(stdout) == 0) {
+        return {};
+    }
+    // A write that failed earlier may have left no errno behind.
+    return !flushed && error != 0 ? std::strerror(error) : "write error";
+}
+
+bool standardOutputIsOpen() {
+    return fcntl(1, F_GETFD) != -1 || errno != EBADF;
+}
+
+}  // namespace fileopen

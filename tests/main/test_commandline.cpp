@@ -1,0 +1,221 @@
+// The command lines of fileopen and doscmd against their parsers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/commandline.h"
+
+namespace fileopen::test {
+namespace {
+
+const std::string defaultTitle =
+    "Datei \xC3\xB6"
+    "ffnen";
+const std::string hint = " (try fileopen --help)";
+
+// The locale's character set for the length of a test.
+class LocaleSetting {
+  public:
+    explicit LocaleSetting(const char* locale) {
+        if (const char* old = std::getenv("LC_ALL")) {
+            saved_ = old;
+        }
+        setenv("LC_ALL", locale, 1);
+    }
+    LocaleSetting(const LocaleSetting&) = delete;
+    LocaleSetting& operator=(const LocaleSetting&) = delete;
+    ~LocaleSetting() {
+        if (saved_) {
+            setenv("LC_ALL", saved_->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+struct FileopenRow {
+    std::vector<std::string> arguments;
+    FileopenCommandLine expected;
+};
+
+FileopenCommandLine with(void (*change)(FileopenCommandLine&)) {
+    FileopenCommandLine line;
+    change(line);
+    return line;
+}
+
+FileopenCommandLine usageError(const std::string& message) {
+    FileopenCommandLine line;
+    line.usageError = message + hint;
+    return line;
+}
+
+std::string describe(const FileopenCommandLine& line) {
+    return "request " + std::to_string(static_cast<int>(line.request)) + ", host path " +
+           std::to_string(line.hostPath) + ", print0 " + std::to_string(line.print0) +
+           ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
+           line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
+           line.dialog.startDirectory + "', error '" + line.usageError + "'";
+}
+
+TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
+    const LocaleSetting utf8("C.UTF-8");
+    const std::vector<FileopenRow> rows = {
+        {{}, {}},
+        {{"/tmp"}, with([](auto& l) { l.dialog.startDirectory = "/tmp"; })},
+        {{"."}, with([](auto& l) { l.dialog.startDirectory = "."; })},
+        {{"--", "-dir"}, with([](auto& l) { l.dialog.startDirectory = "-dir"; })},
+        {{"/tmp", "-0"}, with([](auto& l) {
+             l.dialog.startDirectory = "/tmp";
+             l.print0 = true;
+         })},
+        {{"-m", "*.txt"}, with([](auto& l) { l.dialog.mask = "*.TXT"; })},
+        {{"-m*.c"}, with([](auto& l) { l.dialog.mask = "*.C"; })},
+        {{"--mask=*.txt"}, with([](auto& l) { l.dialog.mask = "*.TXT"; })},
+        {{"--mask", "Read-Me?.1"}, with([](auto& l) { l.dialog.mask = "READ-ME?.1"; })},
+        {{"--mask=ABCDEFGH.TXT"}, with([](auto& l) { l.dialog.mask = "ABCDEFGH.TXT"; })},
+        {{"--mask=ABCDEFGHI.TXT"},
+         usageError("the mask 'ABCDEFGHI.TXT' has more than 12 characters")},
+        {{"--mask="}, usageError("the mask is empty")},
+        {{"-m", "a/b"}, usageError("the mask 'a/b' may hold only letters, digits and . - * ?")},
+        {{"-m", "*.t xt"},
+         usageError("the mask '*.t xt' may hold only letters, digits and . - * ?")},
+        {{"-m", "\xC3\xA4.TXT"},
+         usageError("the mask '\xC3\xA4.TXT' may hold only letters, digits and . - * ?")},
+        {{"-t", "Textdatei"}, with([](auto& l) { l.dialog.title = "Textdatei"; })},
+        {{"--title=\xC3\x9C"
+          "bersicht"},
+         with([](auto& l) {
+             l.dialog.title =
+                 "\xC3\x9C"
+                 "bersicht";
+         })},
+        {{"--title="}, with([](auto& l) { l.dialog.title = ""; })},
+        {{"-t", std::string(40, 'a')},
+         with([](auto& l) { l.dialog.title = std::string(40, 'a'); })},
+        {{"-t", std::string(41, 'a')}, usageError("the title has 41 characters; at most 40 fit")},
+        {{"-t", std::string(40, 'a') + "\xC3\xB6"},
+         usageError("the title has 41 characters; at most 40 fit")},
+        {{"-t", "a\tb"}, usageError("the title holds a control character")},
+        {{"-t", "5 \xE2\x82\xAC"},
+         usageError("the title holds '\xE2\x82\xAC', which code page 437 lacks")},
+        {{"-t", "\xFF"}, usageError("the title is not in the character set of the locale")},
+        {{"-0"}, with([](auto& l) { l.print0 = true; })},
+        {{"--print0"}, with([](auto& l) { l.print0 = true; })},
+        {{"-0m*.TXT"}, with([](auto& l) {
+             l.print0 = true;
+             l.dialog.mask = "*.TXT";
+         })},
+        {{"--host-path"}, with([](auto& l) { l.hostPath = true; })},
+        {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
+        {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
+        {{"--cancel-status=256"},
+         usageError("the cancel status '256' is not a number from 0 to 255")},
+        {{"--cancel-status", "-1"},
+         usageError("the cancel status '-1' is not a number from 0 to 255")},
+        {{"--cancel-status="}, usageError("the cancel status '' is not a number from 0 to 255")},
+        {{"-h"}, with([](auto& l) { l.request = Request::Help; })},
+        {{"--help"}, with([](auto& l) { l.request = Request::Help; })},
+        {{"--help", "--bogus"}, with([](auto& l) { l.request = Request::Help; })},
+        {{"--version"}, with([](auto& l) { l.request = Request::Version; })},
+        {{"--vers"}, with([](auto& l) { l.request = Request::Version; })},
+        {{"--bogus"}, usageError("unknown option '--bogus'")},
+        {{"--bogus=1"}, usageError("unknown option '--bogus'")},
+        {{"-x"}, usageError("unknown option '-x'")},
+        {{"--host-path", "-0x"}, usageError("unknown option '-x'")},
+        {{"--help=1"}, usageError("option '--help' takes no value")},
+        {{"-m"}, usageError("option '-m' needs a value")},
+        {{"--title"}, usageError("option '--title' needs a value")},
+        {{"a", "b"}, usageError("more than one directory: 'b'")},
+        {{""}, usageError("the directory is empty")},
+    };
+    for (const FileopenRow& row : rows) {
+        std::vector<std::string> arguments = {"fileopen"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        std::string shown;
+        for (const std::string& argument : row.arguments) {
+            shown += " [" + argument + "]";
+        }
+        const FileopenCommandLine line = parseFileopenCommandLine(arguments);
+        if (row.expected.usageError.empty()) {
+            EXPECT_EQ(describe(line), describe(row.expected)) << "fileopen" << shown;
+        } else {
+            EXPECT_EQ(line.usageError, row.expected.usageError) << "fileopen" << shown;
+        }
+    }
+}
+
+TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
+    const std::vector<std::string> arguments = {"fileopen", "--title",
+                                                "\xC3\x96"
+                                                "ffnen"};
+    {
+        const LocaleSetting utf8("C.UTF-8");
+        const FileopenCommandLine line = parseFileopenCommandLine(arguments);
+        EXPECT_EQ(line.dialog.title, arguments[2]);
+        EXPECT_EQ(line.usageError, "");
+    }
+    {
+        const LocaleSetting ascii("C");
+        EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
+                  "the title is not in the character set of the locale" + hint);
+        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
+    }
+}
+
+struct DoscmdRow {
+    std::vector<std::string> arguments;
+    Request request;
+    std::string hostPath;
+    std::vector<std::string> commands;
+    std::string usageError;
+};
+
+TEST(DoscmdCommandLineTest, OptionsEndAtTheFirstWordOfACommand) {
+    const std::string doscmdHint = " (try doscmd --help)";
+    const std::vector<DoscmdRow> rows = {
+        {{}, Request::Run, "", {}, ""},
+        {{"DIR", "/B"}, Request::Run, "", {"DIR", "/B"}, ""},
+        {{"DIR", "-h"}, Request::Run, "", {"DIR", "-h"}, ""},
+        {{"DIR", "--help"}, Request::Run, "", {"DIR", "--help"}, ""},
+        {{"--", "-h"}, Request::Run, "", {"-h"}, ""},
+        {{"-h"}, Request::Help, "", {}, ""},
+        {{"--help"}, Request::Help, "", {}, ""},
+        {{"--version"}, Request::Version, "", {}, ""},
+        {{"--host", "C:\\X"}, Request::Run, "C:\\X", {}, ""},
+        {{"--host=D:\\DOCUME~1"}, Request::Run, "D:\\DOCUME~1", {}, ""},
+        {{"--host"}, Request::Run, "", {}, "option '--host' needs a value" + doscmdHint},
+        {{"--host="}, Request::Run, "", {}, "--host needs a DOS path" + doscmdHint},
+        {{"--host", "C:\\", "DIR"},
+         Request::Run,
+         "C:\\",
+         {"DIR"},
+         "--host runs no command: 'DIR'" + doscmdHint},
+        {{"--bogus"}, Request::Run, "", {}, "unknown option '--bogus'" + doscmdHint},
+        {{"-x", "DIR"}, Request::Run, "", {}, "unknown option '-x'" + doscmdHint},
+    };
+    for (const DoscmdRow& row : rows) {
+        std::vector<std::string> arguments = {"doscmd"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const DoscmdCommandLine line = parseDoscmdCommandLine(arguments);
+        std::string shown;
+        for (const std::string& argument : row.arguments) {
+            shown += " [" + argument + "]";
+        }
+        EXPECT_EQ(line.usageError, row.usageError) << "doscmd" << shown;
+        if (row.usageError.empty()) {
+            EXPECT_EQ(line.request, row.request) << "doscmd" << shown;
+            EXPECT_EQ(line.hostPath, row.hostPath) << "doscmd" << shown;
+            EXPECT_EQ(line.commands, row.commands) << "doscmd" << shown;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fileopen::test
