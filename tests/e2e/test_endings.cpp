@@ -66,5 +66,46 @@ TEST(Endings, ALostTerminalEndsTheProgramAsAHangUpDoes) {
     EXPECT_TRUE(fs::is_empty(tree.path("c/TMP"))) << "scratch directory removed";
 }
 
+TEST(Endings, WithoutTempOnADriveTheRootOfCHoldsTheScratchDirectory) {
+    // The man page's example: drives for a data tree and a stick, no TEMP, TMP or
+    // TMPDIR, and the host's /tmp on none of the drives.
+    FixtureTree tree;
+    tree.writeFile("c/report.txt");
+    tree.makeDirectory("e");
+    const std::string script =
+        "env -u TEMP -u TMP -u TMPDIR DOSDRIVES='C=" + tree.path("c").string() +
+        ";E=" + tree.path("e").string() + "' LANG=C.UTF-8 " + FILEOPEN_BINARY + " --host-path > '" +
+        tree.path("out").string() + "'; echo \"status=$?\"; exec sleep 600";
+    TmuxSession session(script);
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    EXPECT_NE(session.capture().find("REPORT  .TXT"), std::string::npos) << session.capture();
+    session.sendKeys("Tab");
+    session.sendKeys("Enter");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+    EXPECT_EQ(tree.readFile("out"), tree.path("c/report.txt").string() + "\n");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.path("c"))) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1U) << "the scratch directory is gone from C:\\";
+}
+
+TEST(Endings, ATempDirectoryOnNoDriveIsNamedWithTheReason) {
+    FixtureTree tree;
+    tree.makeDirectory("c");
+    tree.makeDirectory("elsewhere");
+    const std::string elsewhere = tree.path("elsewhere").string();
+    TmuxSession session("DOSDRIVES='C=" + tree.path("c").string() + "' TEMP='" + elsewhere +
+                        "' LANG=C.UTF-8 " + FILEOPEN_BINARY + " 2> '" + tree.path("err").string() +
+                        "'; echo \"status=$?\"; exec sleep 600");
+    ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
+    EXPECT_EQ(tree.readFile("err"),
+              "fileopen: cannot create a private scratch directory in TEMP=" + elsewhere +
+                  ": it lies on none of the drives (set TEMP or TMP to a writable directory on "
+                  "one of the drives)\n");
+    EXPECT_TRUE(fs::is_empty(tree.path("elsewhere")));
+}
+
 }  // namespace
 }  // namespace fileopen::test

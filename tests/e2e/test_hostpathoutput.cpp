@@ -57,5 +57,39 @@ TEST(HostPathOutput, ControlBytesOfAHostNameReachTheTerminalOnlyAsQuestionMarks)
     }
 }
 
+TEST(HostPathOutput, DoscmdShowsControlBytesOnATerminalAndKeepsThemInAFile) {
+    struct Row {
+        const char* what;
+        bool redirected;
+        std::string expected;  // relative to the fixture's c/
+    };
+    const Row rows[] = {
+        {"on the terminal", false, "x?[31my?]0;title?.txt"},
+        {"redirected into a file", true, "x\x1b[31my\x1b]0;title\x07.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FixtureTree tree;
+        tree.writeFile("c/x\x1b[31my\x1b]0;title\x07.txt", "chosen");
+        const std::string c = tree.path("c").string();
+        std::string script = "DOSDRIVES='C=" + c + "' LANG=C.UTF-8 '" + DOSCMD_BINARY +
+                             "' --host 'C:\\X__31M~1.TXT'";
+        if (row.redirected) {
+            script += " > '" + tree.path("output").string() + "'";
+        }
+        script += "; echo \"status=$?\"; exec sleep 600";
+        TmuxSession session(script);
+        ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+        const std::string expected = c + "/" + row.expected;
+        if (row.redirected) {
+            EXPECT_EQ(tree.readFile("output"), expected + "\n");
+        } else {
+            const std::string screen = session.capture();
+            EXPECT_EQ(screen.substr(0, screen.find('\n')), expected);
+            EXPECT_EQ(session.capture(true).find("\x1b[31m"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fileopen::test

@@ -391,3 +391,75 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
 
 }  // namespace
 }  // namespace fileopen
+
+namespace fileopen {
+namespace {
+
+// A drive keeps to its tree: a link inside it that leads into the same drive works,
+// one that leads out of it is a file of 0 bytes that nothing can use.
+TEST_F(DosMachineTest, LinksOutOfTheDriveCanNeitherBeListedIntoNorUsed) {
+    tree.writeFile("outside/passwd", "secret");
+    tree.writeFile("c/DOS/INSIDE.TXT", "inside");
+    fs::create_directory_symlink(tree.path("outside"), tree.path("c/toetc"));
+    fs::create_symlink(tree.path("outside/passwd"), tree.path("c/flink"));
+    fs::create_symlink(tree.path("c/DOS/INSIDE.TXT"), tree.path("c/ilink"));
+    DosMachine& m = machine("c");
+    const std::string listing = run("DIR C:\\ /ON");
+    // Name and extension fields, then the size right-aligned in 14 columns.
+    const auto line = [](const std::string& name, const std::string& size) {
+        return name + std::string(26 - name.size() - size.size(), ' ') + size + " ";
+    };
+    EXPECT_NE(listing.find(line("TOETC", "0")), std::string::npos) << listing;
+    EXPECT_NE(listing.find(line("FLINK", "0")), std::string::npos) << listing;
+    EXPECT_NE(listing.find(line("ILINK", "6")), std::string::npos) << listing;
+    EXPECT_EQ(m.hostPathOf("C:\\TOETC\\PASSWD"), std::nullopt);
+    EXPECT_EQ(m.hostPathOf("C:\\FLINK"), std::nullopt);
+    EXPECT_EQ(m.hostPathOf("C:\\ILINK"), tree.path("c/ilink").string());
+    // Written through: refused, and the file outside stays as it was.
+    EXPECT_EQ(run("DIR C:\\ >C:\\FLINK"), "File creation error\r\n");
+    EXPECT_EQ(tree.readFile("outside/passwd"), "secret");
+    lastError = 0;
+    EXPECT_FALSE(m.openForReading("C:\\FLINK"));
+    EXPECT_EQ(lastError, 75);
+    lastError = 0;
+    m.changeDirectory("C:\\TOETC");
+    EXPECT_EQ(lastError, 76);
+    const std::optional<int> inside = m.openForReading("C:\\ILINK");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(m.readLine(*inside), "inside");
+    m.closeFile(*inside);
+}
+
+TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
+    tree.writeFile("outside/passwd", "secret");
+    fs::create_symlink(tree.path("outside/passwd"), tree.path("c/flink"));
+    DosMachine& m = machine("c", {{"DOSLINKS", "follow"}});
+    EXPECT_EQ(m.hostPathOf("C:\\FLINK"), tree.path("c/flink").string());
+    const std::optional<int> file = m.openForReading("C:\\FLINK");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(m.readLine(*file), "secret");
+    m.closeFile(*file);
+}
+
+// Names stay with their entries while the machine lives: a new entry gets a name
+// no entry of the directory has had, and a DOS path keeps naming its host file.
+TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
+    tree.writeFile("c/longname0005.txt", "five");
+    tree.writeFile("c/longname0007.txt", "seven");
+    DosMachine& m = machine("c");
+    ASSERT_EQ(m.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0005.txt").string());
+    tree.writeFile("c/longname0001.txt", "one");
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0005.txt").string());
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~3.TXT"), tree.path("c/longname0001.txt").string());
+    fs::remove(tree.path("c/longname0007.txt"));
+    tree.writeFile("c/longname0009.txt", "nine");
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~2.TXT"), tree.path("c/LONGNA~2.TXT").string())
+        << "a freed name stays free: it names no file but a new one of that name";
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~4.TXT"), tree.path("c/longname0009.txt").string());
+    // A machine that sees the directory for the first time names it afresh.
+    DosMachine fresh(drives(), {}, tree.path("c").string());
+    EXPECT_EQ(fresh.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0001.txt").string());
+}
+
+}  // namespace
+}  // namespace fileopen
