@@ -188,7 +188,7 @@ class CommandOutputOnConsole {
 ScratchDirectoryError::ScratchDirectoryError(const std::string& variable,
                                              const std::string& tempDir, const std::string& reason)
     : Error("cannot create a private scratch directory in " +
-                         (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason),
+            (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason),
       variable_(variable),
       tempDir_(tempDir),
       reason_(reason) {}

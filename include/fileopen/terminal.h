@@ -76,8 +76,8 @@ class TerminalConsole : public Console {
     Streams streams_;
     bool utf8_;
     std::string savedLocale_;
-    bool mouse_;            // mouse reporting is on
-    int cleanupSlot_ = -1;  // the restore an ending signal does
+    bool mouse_;                                    // mouse reporting is on
+    int cleanupSlot_ = -1;                          // the restore an ending signal does
     std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
     int colours_ = 0;
     int rows_ = 0;

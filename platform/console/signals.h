@@ -15,8 +15,8 @@ namespace fileopen {
 // The signals whose handlers the terminal layer and its terminal library change,
 // to put back when the terminal is given back.
 inline constexpr std::array<int, 19> changedSignals{
-    SIGINT,  SIGTERM, SIGHUP,  SIGTSTP, SIGWINCH,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS, SIGFPE, SIGILL,  SIGABRT, SIGXFSZ};
+    SIGINT,  SIGTERM,   SIGHUP,  SIGTSTP, SIGWINCH, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,  SIGABRT, SIGXFSZ};
 struct SignalHandlers {
     std::array<struct sigaction, changedSignals.size()> actions{};
 };

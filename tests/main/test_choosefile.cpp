@@ -79,7 +79,8 @@ TEST(ChooseFile, AGivenDriveTableIsTheMachinesInLetterOrder) {
 
 TEST(ChooseFile, EveryFailureIsAFileopenError) {
     EXPECT_THROW(throw FatalError(52), Error);
-    EXPECT_THROW(throw ScratchDirectoryError("TEMP", "C:\\TMP", "Path not found (error 76)"), Error);
+    EXPECT_THROW(throw ScratchDirectoryError("TEMP", "C:\\TMP", "Path not found (error 76)"),
+                 Error);
     EXPECT_THROW(throw TerminationRequest(2), Error);
     EXPECT_THROW(throw NoTerminalError("no terminal"), Error);
     EXPECT_THROW(throw DriveTableError("DOSDRIVES"), Error);
