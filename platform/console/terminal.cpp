@@ -28,9 +28,10 @@ namespace fileopen {
 
 namespace {
 
-// How long an idle poll waits for a key, so that a dialog polling in a loop
-// uses almost no processor time while still answering at once.
-constexpr int idleWaitMilliseconds = 50;
+// How long an idle poll waits for a key. A key, a resize (SIGWINCH) or an ending
+// signal ends the wait at once, so a dialog polling in a loop wakes at most once
+// a second while it waits and still answers at once.
+constexpr int idleWaitMilliseconds = 1000;
 constexpr int paletteBaseColours = 8;
 constexpr std::size_t readChunk = 256;
 // Reports of button presses and releases, the wheel among them, in the SGR form;
