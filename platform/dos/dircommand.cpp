@@ -90,23 +90,24 @@ ListingTarget targetOf(DosFileSystem& fileSystem, const std::string& argument) {
     return maskTarget(fileSystem, argument, std::move(target));
 }
 
-bool admits(const AttributeFilter& filter, const HostEntry& entry) {
-    if (entry.hidden && !filter.withHidden) {
+bool admits(const AttributeFilter& filter, const HostDirectory& directory, const HostEntry& entry) {
+    const bool hidden = directory.hidden(entry);
+    if (hidden && !filter.withHidden) {
         return false;
     }
     const auto fits = [](Wanted wanted, bool has) {
         return wanted == Wanted::any || (wanted == Wanted::with) == has;
     };
-    return fits(filter.directory, entry.isDirectory) && fits(filter.hidden, entry.hidden);
+    return fits(filter.directory, entry.isDirectory()) && fits(filter.hidden, hidden);
 }
 
-// The indices of the entries the filter and the mask let through, in name order.
-std::vector<std::size_t> selectedEntries(const HostDirectory& directory,
-                                         const AttributeFilter& filter, const DosMask& mask) {
-    std::vector<std::size_t> selected;
+// The entry numbers of the entries the filter and the mask let through, in name order.
+std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
+                                           const AttributeFilter& filter, const DosMask& mask) {
+    std::vector<std::uint32_t> selected;
     for (const std::uint32_t i : directory.byDosName) {
         const HostEntry& entry = directory.entries[i];
-        if (admits(filter, entry) && matchesMask(mask, entry.dosName)) {
+        if (matchesMask(mask, entry.dos) && admits(filter, directory, entry)) {
             selected.push_back(i);
         }
     }
@@ -145,15 +146,6 @@ std::uint64_t bytesFree(const Drive& drive, const DirectoryPath& path) {
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
-void writeBareListing(const std::vector<const HostEntry*>& listed, CommandOutput& result) {
-    for (const HostEntry* entry : listed) {
-        result.output.append(entry->dosName).append(lineEnd);
-    }
-    if (listed.empty()) {
-        tellScreen(result, "File not found");
-    }
-}
-
 void appendDotLines(std::string& out, const ListingTarget& target, DotEntries dots,
                     TimeText& times) {
     if (dots.dot) {
@@ -166,30 +158,108 @@ void appendDotLines(std::string& out, const ListingTarget& target, DotEntries do
     }
 }
 
-// The entry lines, passed on block by block; gives the bytes the entries hold.
-std::uint64_t appendEntryLines(const std::vector<const HostEntry*>& listed, TimeText& times,
-                               CommandOutput& result) {
+// The selection of one listing and the order it goes out in: positions into
+// `selected`, all of them in `positions`, or (for the name order) the selection
+// as it stands, forwards or backwards.
+struct ListingPlan {
+    const HostDirectory& directory;
+    std::vector<std::uint32_t> selected;
+    std::vector<std::uint32_t> positions;  // empty: the selection's own order
+    bool backwards = false;
+    std::vector<EntryStatus> status;  // by position, read ahead when the order needed it
+
+    std::size_t size() const { return selected.size(); }
+    std::uint32_t position(std::size_t k) const {
+        if (!positions.empty()) {
+            return positions[k];
+        }
+        return static_cast<std::uint32_t>(backwards ? selected.size() - 1 - k : k);
+    }
+};
+
+// Entries whose sizes and times are read together and then written out.
+constexpr std::size_t linesPerStep = 4096;
+
+// The entry lines in listing order, a step at a time, passed on block by block;
+// gives the bytes the entries hold, or a DOS code in `error`.
+std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
+                               const ListingPlan& plan, TimeText& times, CommandOutput& result,
+                               int& error) {
     std::uint64_t bytes = 0;
-    for (const HostEntry* entry : listed) {
-        appendEntryLine(result.output, *entry, times);
-        bytes += static_cast<std::uint64_t>(entry->size);
-        passOnOutput(result, false);
+    std::vector<std::uint32_t> step;
+    std::vector<EntryStatus> status;
+    for (std::size_t start = 0; start < plan.size(); start += linesPerStep) {
+        const std::size_t end = std::min(plan.size(), start + linesPerStep);
+        step.clear();
+        for (std::size_t k = start; k < end; ++k) {
+            step.push_back(plan.selected[plan.position(k)]);
+        }
+        if (plan.status.empty()) {
+            error = readEntryStatus(tree, relative, plan.directory, step, status);
+            if (error != 0) {
+                return bytes;
+            }
+        }
+        for (std::size_t k = start; k < end; ++k) {
+            const EntryStatus& entryStatus =
+                plan.status.empty() ? status[k - start] : plan.status[plan.position(k)];
+            appendEntryLine(result.output, plan.directory.entries[step[k - start]], entryStatus,
+                            times);
+            bytes += static_cast<std::uint64_t>(entryStatus.size);
+            passOnOutput(result, false);
+        }
     }
     return bytes;
 }
 
-void writeFullListing(const ListingTarget& target, DotEntries dots,
-                      const std::vector<const HostEntry*>& listed, CommandOutput& result) {
+void writeBareListing(const ListingPlan& plan, CommandOutput& result) {
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        const HostEntry& entry = plan.directory.entries[plan.selected[plan.position(k)]];
+        result.output.append(HostDirectory::dosName(entry)).append(lineEnd);
+        passOnOutput(result, false);
+    }
+    if (plan.size() == 0) {
+        tellScreen(result, "File not found");
+    }
+}
+
+void writeFullListing(const ListingTarget& target, DotEntries dots, const ListingPlan& plan,
+                      CommandOutput& result) {
     appendHeader(result.output, *target.drive, target.path);
-    if (listed.empty() && dots.count() == 0) {
+    if (plan.size() == 0 && dots.count() == 0) {
         tellScreen(result, "File not found");
         return;
     }
     TimeText times;
     appendDotLines(result.output, target, dots, times);
-    const std::uint64_t bytes = appendEntryLines(listed, times, result);
-    appendSummary(result.output, listed.size() + dots.count(), bytes,
+    int error = 0;
+    const std::uint64_t bytes = appendEntryLines(target.drive->tree, relativeHostPath(target.path),
+                                                 plan, times, result, error);
+    if (error != 0) {
+        tellScreen(result, messageFor(error));
+        return;
+    }
+    appendSummary(result.output, plan.size() + dots.count(), bytes,
                   bytesFree(*target.drive, target.path));
+}
+
+// What the listing selects, and in which order it lists it.
+int planListing(const HostTree& tree, std::string_view relative, const DirOptions& options,
+                const DosMask& mask, ListingPlan& plan) {
+    plan.selected = selectedEntries(plan.directory, options.filter, mask);
+    if (orderNeedsStatus(options.order)) {
+        if (const int error =
+                readEntryStatus(tree, relative, plan.directory, plan.selected, plan.status);
+            error != 0) {
+            return error;
+        }
+    }
+    if (isNameOrder(options.order)) {
+        plan.backwards = options.order.front().descending;
+    } else {
+        plan.positions = listingOrder(plan.directory, plan.selected, options.order, plan.status);
+    }
+    return 0;
 }
 
 void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const DirOptions& options,
@@ -201,19 +271,17 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         tellScreen(result, messageFor(read.error));
         return;
     }
-    HostDirectory& directory = *read.directory;
     const DosMask mask = parseMask(target.mask);
-    const std::vector<std::size_t> selected = selectedEntries(directory, options.filter, mask);
-    if (const int error = readEntryStatus(tree, relative, directory, selected); error != 0) {
+    ListingPlan plan{*read.directory, {}, {}, false, {}};
+    if (const int error = planListing(tree, relative, options, mask, plan); error != 0) {
         tellScreen(result, messageFor(error));
         return;
     }
-    const std::vector<const HostEntry*> listed = listingOrder(directory, selected, options.order);
     if (options.bare) {
-        writeBareListing(listed, result);
+        writeBareListing(plan, result);
         return;
     }
-    writeFullListing(target, dotEntriesOf(target.path, options.filter, mask), listed, result);
+    writeFullListing(target, dotEntriesOf(target.path, options.filter, mask), plan, result);
 }
 
 }  // namespace

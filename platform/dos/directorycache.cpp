@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/dos/hosterrors.h"
+#include "platform/dos/stablenames.h"
 
 namespace fileopen {
 
@@ -18,31 +19,6 @@ bool sameTime(const timespec& a, const timespec& b) {
 
 bool earlier(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// Every name a listing and the names departed before it hold, by host name.
-std::vector<GivenName> givenNames(const HostDirectory* directory,
-                                  const std::vector<GivenName>& departed) {
-    std::vector<GivenName> given;
-    if (directory != nullptr) {
-        given.reserve(directory->entries.size() + departed.size());
-        for (const HostEntry& entry : directory->entries) {
-            given.push_back({entry.hostName, entry.dosName});
-        }
-    }
-    given.insert(given.end(), departed.begin(), departed.end());
-    std::sort(given.begin(), given.end(),
-              [](const GivenName& a, const GivenName& b) { return a.hostName < b.hostName; });
-    return given;
-}
-
-std::vector<std::string> hostNamesOf(const std::vector<ReadEntry>& entries) {
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (const ReadEntry& entry : entries) {
-        names.push_back(entry.hostName);
-    }
-    return names;
 }
 
 struct OpenDirectory {
@@ -88,10 +64,10 @@ DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view rel
     if (read.error != 0) {
         return {read.error, nullptr};
     }
-    std::vector<GivenName> given = givenNames(slot.directory.get(), slot.departed);
-    std::vector<std::string> hostNames = hostNamesOf(read.entries);
-    slot.directory = namedListing(std::move(read.entries), given);
-    slot.departed = departedNames(hostNames, std::move(given));
+    HostDirectory departed = nameStably(*read.directory, slot.directory.get(), slot.departed);
+    indexByDosName(*read.directory);
+    slot.directory = std::move(read.directory);
+    slot.departed = std::move(departed);
     slot.modified = modified;
     return {0, slot.directory};
 }

@@ -36,7 +36,7 @@ class DirectoryCache {
     using Identity = std::pair<dev_t, ino_t>;
     struct Slot {
         std::shared_ptr<HostDirectory> directory;
-        std::vector<GivenName> departed;  // names of entries that are gone, by host name
+        HostDirectory departed;  // names of entries that are gone, by host name
         timespec modified{};
         bool trusted = false;
         std::vector<std::string> leftOut;

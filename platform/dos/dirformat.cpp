@@ -123,17 +123,16 @@ void appendHeader(std::string& out, const Drive& drive, const DirectoryPath& pat
     out.append(lineEnd);
 }
 
-void appendEntryLine(std::string& out, const HostEntry& entry, TimeText& times) {
-    const std::string_view name = entry.dosName;
-    const std::size_t dot = name.find('.');
-    appendNameFields(out, name.substr(0, dot),
-                     dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
-    if (entry.isDirectory) {
+void appendEntryLine(std::string& out, const HostEntry& entry, const EntryStatus& status,
+                     TimeText& times) {
+    appendNameFields(out, std::string_view(entry.dos.data(), 8),
+                     std::string_view(entry.dos.data() + 8, 3));
+    if (entry.isDirectory()) {
         out.append(directoryColumn);
     } else {
-        appendRightAligned(out, withThousands(static_cast<std::uint64_t>(entry.size)), sizeWidth);
+        appendRightAligned(out, withThousands(static_cast<std::uint64_t>(status.size)), sizeWidth);
     }
-    appendTimeAndLineEnd(out, entry.modified, times);
+    appendTimeAndLineEnd(out, status.modified, times);
 }
 
 void appendDotLine(std::string& out, std::string_view name, std::time_t modified, TimeText& times) {

@@ -29,7 +29,8 @@ class TimeText {
 // The blank line, volume label and serial number, and the directory listed.
 void appendHeader(std::string& out, const Drive& drive, const DirectoryPath& path);
 // An entry: name and extension fields, "<DIR>" or the size, date and time.
-void appendEntryLine(std::string& out, const HostEntry& entry, TimeText& times);
+void appendEntryLine(std::string& out, const HostEntry& entry, const EntryStatus& status,
+                     TimeText& times);
 // The line of "." or "..", a directory changed at `modified`.
 void appendDotLine(std::string& out, std::string_view name, std::time_t modified, TimeText& times);
 // How many entries the listing holds with their bytes, and the bytes free.

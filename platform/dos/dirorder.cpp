@@ -1,98 +1,84 @@
 #include "platform/dos/dirorder.h"
 
 #include <algorithm>
-#include <string>
-
-#include "platform/dos/masks.h"
+#include <cstring>
+#include <numeric>
 
 namespace fileopen {
 
 namespace {
 
-struct Listed {
-    std::string nameKey;  // name field then extension field
-    std::string extensionKey;
-    const HostEntry* entry = nullptr;
-};
+int threeWay(long long a, long long b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
-int compareKey(const Listed& a, const Listed& b, char field) {
-    const auto threeWay = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+int compareFields(const char* a, const char* b, std::size_t length) {
+    const int result = std::memcmp(a, b, length);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+// One key of /O for the entries at two positions of the selection.
+int compareKey(const HostDirectory& directory, const std::vector<std::uint32_t>& selected,
+               const std::vector<EntryStatus>& status, std::uint32_t a, std::uint32_t b,
+               char field) {
+    const HostEntry& left = directory.entries[selected[a]];
+    const HostEntry& right = directory.entries[selected[b]];
     switch (field) {
-        case 'E':
-            return threeWay(a.extensionKey, b.extensionKey);
-        case 'S':
-            return threeWay(a.entry->size, b.entry->size);
-        case 'D':
-            return threeWay(a.entry->modified, b.entry->modified);
-        case 'G':
-            return threeWay(!a.entry->isDirectory, !b.entry->isDirectory);
-        default:
-            return threeWay(a.nameKey, b.nameKey);
-    }
-}
-
-void sortListed(std::vector<Listed>& listed, const std::vector<SortKey>& order) {
-    std::sort(listed.begin(), listed.end(), [&order](const Listed& a, const Listed& b) {
-        for (const SortKey& key : order) {
-            const int result = compareKey(a, b, key.field);
-            if (result != 0) {
-                return key.descending ? result > 0 : result < 0;
-            }
+        case 'E': {
+            const int extension = compareFields(left.dos.data() + 8, right.dos.data() + 8, 3);
+            return extension != 0 ? extension : compareFields(left.dos.data(), right.dos.data(), 8);
         }
-        return a.nameKey < b.nameKey;
-    });
-}
-
-std::vector<const HostEntry*> entriesAt(const HostDirectory& directory,
-                                        const std::vector<std::size_t>& selected) {
-    std::vector<const HostEntry*> entries;
-    entries.reserve(selected.size());
-    for (const std::size_t i : selected) {
-        entries.push_back(&directory.entries[i]);
+        case 'S':
+            return threeWay(status[a].size, status[b].size);
+        case 'D':
+            return threeWay(status[a].modified, status[b].modified);
+        case 'G':
+            return threeWay(left.isDirectory() ? 0 : 1, right.isDirectory() ? 0 : 1);
+        default:
+            return compareFields(left.dos.data(), right.dos.data(), left.dos.size());
     }
-    return entries;
-}
-
-std::vector<const HostEntry*> sortedByKeys(const HostDirectory& directory,
-                                           const std::vector<std::size_t>& selected,
-                                           const std::vector<SortKey>& order) {
-    std::vector<Listed> listed;
-    listed.reserve(selected.size());
-    for (const std::size_t i : selected) {
-        const HostEntry& entry = directory.entries[i];
-        std::string name = nameField(entry.dosName);
-        std::string extension = extensionField(entry.dosName);
-        listed.push_back({name + extension, extension + name, &entry});
-    }
-    sortListed(listed, order);
-    std::vector<const HostEntry*> entries;
-    entries.reserve(listed.size());
-    for (const Listed& item : listed) {
-        entries.push_back(item.entry);
-    }
-    return entries;
 }
 
 }  // namespace
 
-std::vector<const HostEntry*> listingOrder(const HostDirectory& directory,
-                                           const std::vector<std::size_t>& selected,
-                                           const std::vector<SortKey>& order) {
+bool orderNeedsStatus(const std::vector<SortKey>& order) {
+    return std::any_of(order.begin(), order.end(),
+                       [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
+}
+
+bool isNameOrder(const std::vector<SortKey>& order) {
+    return order.size() == 1 && order.front().field == 'N';
+}
+
+std::vector<std::uint32_t> listingOrder(const HostDirectory& directory,
+                                        const std::vector<std::uint32_t>& selected,
+                                        const std::vector<SortKey>& order,
+                                        const std::vector<EntryStatus>& status) {
+    std::vector<std::uint32_t> positions(selected.size());
+    std::iota(positions.begin(), positions.end(), 0U);
     if (order.empty()) {
         // The entries are held in byte order of their host names.
-        std::vector<const HostEntry*> entries = entriesAt(directory, selected);
-        std::sort(entries.begin(), entries.end());
-        return entries;
+        std::sort(
+            positions.begin(), positions.end(),
+            [&selected](std::uint32_t a, std::uint32_t b) { return selected[a] < selected[b]; });
+        return positions;
     }
-    if (order.size() == 1 && order.front().field == 'N') {
-        // The selection already is in name order.
-        std::vector<const HostEntry*> entries = entriesAt(directory, selected);
+    if (isNameOrder(order)) {
         if (order.front().descending) {
-            std::reverse(entries.begin(), entries.end());
+            std::reverse(positions.begin(), positions.end());
         }
-        return entries;
+        return positions;
     }
-    return sortedByKeys(directory, selected, order);
+    std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (const SortKey& key : order) {
+            const int result = compareKey(directory, selected, status, a, b, key.field);
+            if (result != 0) {
+                return key.descending ? result > 0 : result < 0;
+            }
+        }
+        return false;  // the selection is in name order: ties keep it
+    });
+    return positions;
 }
 
 }  // namespace fileopen

@@ -1,7 +1,7 @@
 // The order in which DIR lists the entries it selected, as /O asks for it.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/dos/dirswitches.h"
@@ -9,11 +9,20 @@
 
 namespace fileopen {
 
-// The selected entries (indices into the directory's entries, given in name order)
-// in the order of the sort keys; without keys, the order of the host names. Ties
-// go by name.
-std::vector<const HostEntry*> listingOrder(const HostDirectory& directory,
-                                           const std::vector<std::size_t>& selected,
-                                           const std::vector<SortKey>& order);
+// True when the order needs the entries' sizes or times (/OS, /OD).
+bool orderNeedsStatus(const std::vector<SortKey>& order);
+
+// True when the order is the name order the selection comes in, or its reverse
+// (/ON, /O-N), so that the listing can follow the selection as it stands.
+bool isNameOrder(const std::vector<SortKey>& order);
+
+// The selected entries (entry numbers, given in name order) in the order of the
+// sort keys, as positions into `selected`; without keys, the order of the host
+// names. Ties go by name. `status` holds the entries' sizes and times (position by
+// position) where the order needs them.
+std::vector<std::uint32_t> listingOrder(const HostDirectory& directory,
+                                        const std::vector<std::uint32_t>& selected,
+                                        const std::vector<SortKey>& order,
+                                        const std::vector<EntryStatus>& status);
 
 }  // namespace fileopen

@@ -76,10 +76,11 @@ int walkDirectories(DosFileSystem& fileSystem, const Drive& drive, DirectoryPath
             return read.error;
         }
         const HostEntry* entry = read.directory->findDosName(comparableName(component));
-        if (entry == nullptr || !entry->isDirectory) {
+        if (entry == nullptr || !entry->isDirectory()) {
             return dosError::pathNotFound;
         }
-        path.push_back({entry->hostName, entry->dosName});
+        path.push_back(
+            {std::string(read.directory->hostName(*entry)), HostDirectory::dosName(*entry)});
     }
     return 0;
 }
@@ -257,14 +258,15 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
         return std::nullopt;  // no file of that name can exist here
     }
-    if (location.entry != nullptr && location.entry->leadsOut) {
+    if (location.entry != nullptr && location.entry->leadsOut()) {
         return std::nullopt;  // the link's target lies outside the drive
     }
     std::string hostPath = location.hostParent;
     if (hostPath.back() != '/') {
         hostPath += '/';
     }
-    hostPath += location.entry != nullptr ? location.entry->hostName : location.name;
+    hostPath += location.entry != nullptr ? std::string(location.listing->hostName(*location.entry))
+                                          : location.name;
     return hostPath;
 }
 
@@ -303,8 +305,8 @@ std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::s
         // Below a part that cannot be listed, names are given the form they would
         // have on their own.
         listed = entry != nullptr;
-        place.path.push_back(
-            {name, entry != nullptr ? entry->dosName : assignShortNames({name})[0]});
+        place.path.push_back({name, entry != nullptr ? HostDirectory::dosName(*entry)
+                                                     : assignShortNames({name})[0]});
     }
     return place;
 }

@@ -6,15 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 #include <utility>
 
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/parallel.h"
-#include "platform/dos/shortnames.h"
 
 namespace fileopen {
 
@@ -26,144 +23,113 @@ bool isDot(const char* name) {
 
 // What an entry is when the host does not say or when it is a link: a link is
 // what it leads to, as long as that lies inside the tree.
-ReadEntry classified(const HostTree& tree, std::string_view relative, int directoryFd,
-                     const dirent& entry) {
-    ReadEntry read{entry.d_name, entry.d_type == DT_DIR, false, false};
+std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directoryFd,
+                    const dirent& entry) {
+    if (entry.d_type == DT_DIR) {
+        return HostEntry::directoryBit;
+    }
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return read;
+        return 0;
     }
     struct stat status {};
     if (fstatat(directoryFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return read;
+        return 0;
     }
     if (!S_ISLNK(status.st_mode)) {
-        read.isDirectory = S_ISDIR(status.st_mode);
-        return read;
+        return S_ISDIR(status.st_mode) ? HostEntry::directoryBit : 0;
     }
-    read.isLink = true;
     if (tree.followLinksOut) {
-        read.isDirectory =
+        const bool directory =
             fstatat(directoryFd, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-        return read;
+        return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
     }
     const Opened target = openBeneath(tree, childOf(relative, entry.d_name), O_PATH);
     if (target.error == 0) {
-        read.isDirectory = fstat(target.fd.get(), &status) == 0 && S_ISDIR(status.st_mode);
-    } else {
-        read.leadsOut = target.error == EXDEV;
+        const bool directory = fstat(target.fd.get(), &status) == 0 && S_ISDIR(status.st_mode);
+        return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
     }
-    return read;
+    return HostEntry::linkBit | (target.error == EXDEV ? HostEntry::leadsOutBit : 0);
 }
 
-// Indices of the entries in DIR's name order, sorted on the blank-padded fields
-// side by side in one key.
-std::vector<std::uint32_t> dosNameOrder(const std::vector<HostEntry>& entries) {
-    struct Key {
-        std::array<char, 11> fields;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view name = entries[i].dosName;
-        const std::size_t dot = std::min(name.find('.'), name.size());
-        keys[i].fields.fill(' ');
-        name.copy(keys[i].fields.data(), std::min<std::size_t>(dot, 8));
-        if (dot < name.size()) {
-            name.substr(dot + 1).copy(keys[i].fields.data() + 8, 3);
-        }
-        keys[i].index = static_cast<std::uint32_t>(i);
+// The first eight bytes of a host name as a number that sorts as the bytes do.
+std::uint64_t namePrefix(const char* name) {
+    std::uint64_t prefix = 0;
+    for (int i = 0; i < 8 && name[i] != '\0'; ++i) {
+        prefix |= std::uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return std::memcmp(a.fields.data(), b.fields.data(), a.fields.size()) < 0;
-    });
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        order[i] = keys[i].index;
-    }
-    return order;
+    return prefix;
 }
 
-std::pair<std::string_view, std::string_view> dosNameFields(std::string_view dosName) {
-    const std::size_t dot = dosName.find('.');
-    if (dot == std::string_view::npos) {
-        return {dosName, {}};
+// Sorts the entries by host name. Before the entries have DOS names their fields
+// hold the prefix of the host name, so that most comparisons touch no name.
+void sortByHostName(HostDirectory& directory) {
+    for (HostEntry& entry : directory.entries) {
+        const std::uint64_t prefix = namePrefix(directory.hostNameText(entry));
+        std::memcpy(entry.dos.data(), &prefix, sizeof prefix);
     }
-    return {dosName.substr(0, dot), dosName.substr(dot + 1)};
+    const char* names = directory.names.data();
+    std::sort(directory.entries.begin(), directory.entries.end(),
+              [names](const HostEntry& a, const HostEntry& b) {
+                  std::uint64_t left = 0;
+                  std::uint64_t right = 0;
+                  std::memcpy(&left, a.dos.data(), sizeof left);
+                  std::memcpy(&right, b.dos.data(), sizeof right);
+                  if (left != right) {
+                      return left < right;
+                  }
+                  return std::strcmp(names + a.nameOffset, names + b.nameOffset) < 0;
+              });
 }
 
 // Enough entries to be worth a thread of their own when reading status.
 constexpr std::size_t statusPiece = 1024;
 
 // What a size and time read tells; false when the entry cannot be read.
-bool statusOf(int fd, const char* name, int flags, HostEntry& entry) {
+bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {
     constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
-    struct statx status {};
-    if (statx(fd, name, AT_STATX_SYNC_AS_STAT | flags, wanted, &status) != 0) {
+    struct statx read {};
+    if (statx(fd, name, AT_STATX_SYNC_AS_STAT | flags, wanted, &read) != 0) {
         return false;
     }
-    entry.size = S_ISDIR(status.stx_mode) ? 0 : static_cast<std::int64_t>(status.stx_size);
-    entry.modified = status.stx_mtime.tv_sec;
+    status.size = S_ISDIR(read.stx_mode) ? 0 : static_cast<std::int64_t>(read.stx_size);
+    status.modified = read.stx_mtime.tv_sec;
     return true;
 }
 
-// A link's target as the tree lets it be reached; false for one that leads out
-// of the tree or nowhere.
+// A link's target as the tree lets it be reached; false for one that leads out of
+// the tree or nowhere.
 bool linkTargetStatus(const HostTree& tree, std::string_view relative, int directoryFd,
-                      HostEntry& entry) {
-    if (entry.leadsOut) {
+                      const char* name, const HostEntry& entry, EntryStatus& status) {
+    if (entry.leadsOut()) {
         return false;
     }
     if (tree.followLinksOut) {
-        return statusOf(directoryFd, entry.hostName.c_str(), 0, entry);
+        return statusOf(directoryFd, name, 0, status);
     }
-    const Opened target = openBeneath(tree, childOf(relative, entry.hostName), O_PATH);
-    return target.error == 0 && statusOf(target.fd.get(), "", AT_EMPTY_PATH, entry);
-}
-
-// Size and time of entries [begin, end) of `indices`, one statx each asking only
-// for type, size and modification time. Each entry is independent of the others,
-// so ranges are read side by side.
-void readStatusRange(const HostTree& tree, std::string_view relative, int directoryFd,
-                     HostDirectory& directory, const std::vector<std::size_t>& indices,
-                     std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-        HostEntry& entry = directory.entries[indices[i]];
-        const bool read = entry.isLink ? linkTargetStatus(tree, relative, directoryFd, entry)
-                                       : statusOf(directoryFd, entry.hostName.c_str(),
-                                                  AT_SYMLINK_NOFOLLOW, entry);
-        if (!read) {
-            // Dangling, a loop, or out of the tree: a file of size 0 with the link's
-            // own time.
-            entry.size = 0;
-            entry.modified = 0;
-            statusOf(directoryFd, entry.hostName.c_str(), AT_SYMLINK_NOFOLLOW, entry);
-            entry.size = 0;
-        }
-    }
+    const Opened target = openBeneath(tree, childOf(relative, name), O_PATH);
+    return target.error == 0 && statusOf(target.fd.get(), "", AT_EMPTY_PATH, status);
 }
 
 }  // namespace
 
-// Short names hold no blank and no byte below it, so a field that is the start of
-// another comes first, as it does padded with blanks.
-bool dosNameBefore(std::string_view a, std::string_view b) {
-    return dosNameFields(a) < dosNameFields(b);
-}
-
-const HostEntry* HostDirectory::findDosName(const std::string& dosName) const {
-    auto found = std::lower_bound(byDosName.begin(), byDosName.end(), dosName,
-                                  [this](std::uint32_t index, const std::string& name) {
-                                      return dosNameBefore(entries[index].dosName, name);
-                                  });
-    return found != byDosName.end() && entries[*found].dosName == dosName ? &entries[*found]
-                                                                          : nullptr;
+const HostEntry* HostDirectory::findDosName(std::string_view dosName) const {
+    const DosFields wanted = dosFieldsOf(dosName);
+    const auto found = std::lower_bound(byDosName.begin(), byDosName.end(), wanted,
+                                        [this](std::uint32_t index, const DosFields& fields) {
+                                            return dosFieldsBefore(entries[index].dos, fields);
+                                        });
+    if (found == byDosName.end() || entries[*found].dos != wanted || dosNameOf(wanted) != dosName) {
+        return nullptr;
+    }
+    return &entries[*found];
 }
 
 const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
-    auto found = std::lower_bound(
-        entries.begin(), entries.end(), hostName,
-        [](const HostEntry& entry, std::string_view name) { return entry.hostName < name; });
-    return found != entries.end() && found->hostName == hostName ? &*found : nullptr;
+    const auto found = std::lower_bound(entries.begin(), entries.end(), hostName,
+                                        [this](const HostEntry& entry, std::string_view name) {
+                                            return std::string_view(hostNameText(entry)) < name;
+                                        });
+    return found != entries.end() && hostNameText(*found) == hostName ? &*found : nullptr;
 }
 
 EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
@@ -175,71 +141,87 @@ EntriesRead readEntries(const HostTree& tree, std::string_view relative, int dir
         if (streamFd >= 0) {
             close(streamFd);
         }
-        return {dosCodeForDirectory(error), {}};
+        return {dosCodeForDirectory(error), nullptr};
     }
     rewinddir(stream);
-    EntriesRead read;
+    auto directory = std::make_shared<HostDirectory>();
     errno = 0;
     while (const dirent* entry = readdir(stream)) {
         if (!isDot(entry->d_name) &&
             std::find(leftOut.begin(), leftOut.end(), entry->d_name) == leftOut.end()) {
-            read.entries.push_back(classified(tree, relative, directoryFd, *entry));
+            HostEntry read;
+            read.nameOffset = static_cast<std::uint32_t>(directory->names.size());
+            read.kind = kindOf(tree, relative, directoryFd, *entry);
+            directory->names.append(entry->d_name, std::strlen(entry->d_name) + 1);
+            directory->entries.push_back(read);
         }
         errno = 0;
     }
     const int readError = errno;
     closedir(stream);
     if (readError != 0) {
-        return {dosCodeForDirectory(readError), {}};
+        return {dosCodeForDirectory(readError), nullptr};
     }
-    std::sort(read.entries.begin(), read.entries.end(),
-              [](const ReadEntry& a, const ReadEntry& b) { return a.hostName < b.hostName; });
-    return read;
+    directory->names.shrinkToFit();
+    directory->entries.shrinkToFit();
+    sortByHostName(*directory);
+    return {0, std::move(directory)};
 }
 
-std::shared_ptr<HostDirectory> namedListing(std::vector<ReadEntry> entries,
-                                            const std::vector<GivenName>& given) {
-    std::vector<std::string> hostNames(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        hostNames[i] = std::move(entries[i].hostName);
+void indexByDosName(HostDirectory& directory) {
+    directory.byDosName.resize(directory.entries.size());
+    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+        directory.byDosName[i] = static_cast<std::uint32_t>(i);
     }
-    std::vector<std::string> dosNames = stableNames(hostNames, given);
-    auto directory = std::make_shared<HostDirectory>();
-    directory->entries.resize(hostNames.size());
-    for (std::size_t i = 0; i < hostNames.size(); ++i) {
-        HostEntry& entry = directory->entries[i];
-        entry.hidden = hostNames[i].front() == '.';
-        entry.hostName = std::move(hostNames[i]);
-        entry.dosName = std::move(dosNames[i]);
-        entry.isDirectory = entries[i].isDirectory;
-        entry.isLink = entries[i].isLink;
-        entry.leadsOut = entries[i].leadsOut;
-    }
-    directory->byDosName = dosNameOrder(directory->entries);
-    return directory;
+    const HostEntry* entries = directory.entries.data();
+    std::sort(directory.byDosName.begin(), directory.byDosName.end(),
+              [entries](std::uint32_t a, std::uint32_t b) {
+                  return dosFieldsBefore(entries[a].dos, entries[b].dos);
+              });
 }
 
 DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative) {
-    const Opened directory = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
-    if (directory.error != 0) {
-        return {dosCodeForDirectory(directory.error), nullptr};
+    const Opened opened = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
+    if (opened.error != 0) {
+        return {dosCodeForDirectory(opened.error), nullptr};
     }
-    EntriesRead read = readEntries(tree, relative, directory.fd.get());
+    EntriesRead read = readEntries(tree, relative, opened.fd.get());
     if (read.error != 0) {
         return {read.error, nullptr};
     }
-    return {0, namedListing(std::move(read.entries))};
+    HostDirectory& directory = *read.directory;
+    assignShortNames(
+        directory.size(),
+        [&directory](std::size_t i) { return directory.hostName(directory.entries[i]); },
+        [&directory](std::size_t i) -> DosFields& { return directory.entries[i].dos; }, {});
+    indexByDosName(directory);
+    return {0, std::move(read.directory)};
 }
 
-int readEntryStatus(const HostTree& tree, std::string_view relative, HostDirectory& directory,
-                    const std::vector<std::size_t>& indices) {
+int readEntryStatus(const HostTree& tree, std::string_view relative, const HostDirectory& directory,
+                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status) {
+    status.assign(entries.size(), EntryStatus{});
     const Opened opened = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
     if (opened.error != 0) {
         return dosCodeForDirectory(opened.error);
     }
     const int directoryFd = opened.fd.get();
-    forEachPiece(indices.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
-        readStatusRange(tree, relative, directoryFd, directory, indices, begin, end);
+    forEachPiece(entries.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const HostEntry& entry = directory.entries[entries[k]];
+            const char* name = directory.hostNameText(entry);
+            const bool read =
+                entry.isLink()
+                    ? linkTargetStatus(tree, relative, directoryFd, name, entry, status[k])
+                    : statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
+            if (!read) {
+                // Dangling, a loop, or out of the tree: a file of size 0 with the
+                // link's own time.
+                status[k] = EntryStatus{};
+                statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
+                status[k].size = 0;
+            }
+        }
     });
     return 0;
 }

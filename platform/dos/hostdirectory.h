@@ -1,5 +1,7 @@
 // One host directory as the DOS machine sees it: its entries under their DOS names,
-// with size and time read for the entries a listing shows.
+// as compact plain data. All host names lie in one block, each entry is a fixed
+// 16-byte record, and the index of the entries in DOS name order holds 32-bit
+// entry numbers; nothing is allocated per entry.
 #pragma once
 
 #include <cstddef>
@@ -10,80 +12,87 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/bigarray.h"
 #include "platform/dos/hosttree.h"
-#include "platform/dos/stablenames.h"
+#include "platform/dos/shortnames.h"
 
 namespace fileopen {
 
 struct HostEntry {
-    std::string hostName;  // bytes as the host file system holds them
-    std::string dosName;   // NAME or NAME.EXT, upper case, code page 437
-    bool isDirectory = false;
-    bool hidden = false;  // host names beginning with "."
-    bool isLink = false;  // a symbolic link: its target's type, size and time are shown
+    std::uint32_t nameOffset = 0;  // of the host name (ended by NUL) in the listing's names
+    DosFields dos{};               // its DOS name
+    std::uint8_t kind = 0;         // the kind bits below
+
+    static constexpr std::uint8_t directoryBit = 1;
+    static constexpr std::uint8_t linkBit = 2;  // a symbolic link, shown as what it leads to
     // A link whose target lies outside the drive's tree: shown as a file of 0 bytes,
     // as a link that leads nowhere is, and never opened.
-    bool leadsOut = false;
-    // Filled by readEntryStatus, which every listing calls again: a file's size and
-    // time change without changing its directory.
-    std::int64_t size = 0;
-    std::time_t modified = 0;
+    static constexpr std::uint8_t leadsOutBit = 4;
+
+    bool isDirectory() const { return (kind & directoryBit) != 0; }
+    bool isLink() const { return (kind & linkBit) != 0; }
+    bool leadsOut() const { return (kind & leadsOutBit) != 0; }
 };
+static_assert(sizeof(HostEntry) == 16);
 
 struct HostDirectory {
-    std::vector<HostEntry> entries;  // in byte order of the host names
-    // Indices of the entries in the order DIR sorts names in (see dosNameBefore).
-    std::vector<std::uint32_t> byDosName;
+    BigArray<char> names;         // the host names as the host holds them, each ended by NUL
+    BigArray<HostEntry> entries;  // in byte order of the host names
+    // Entry numbers in the order DIR sorts names in: by the fields of the DOS name.
+    BigArray<std::uint32_t> byDosName;
 
-    // The entry with this DOS name (already upper case), or nullptr.
-    const HostEntry* findDosName(const std::string& dosName) const;
+    std::size_t size() const { return entries.size(); }
+    const char* hostNameText(const HostEntry& entry) const {
+        return names.data() + entry.nameOffset;
+    }
+    std::string_view hostName(const HostEntry& entry) const { return hostNameText(entry); }
+    // Host names beginning with "." are hidden.
+    bool hidden(const HostEntry& entry) const { return hostNameText(entry)[0] == '.'; }
+    static std::string dosName(const HostEntry& entry) { return dosNameOf(entry.dos); }
+
+    // The entry with this DOS name (NAME or NAME.EXT, already upper case), or nullptr.
+    const HostEntry* findDosName(std::string_view dosName) const;
     // The entry with this host name, or nullptr.
     const HostEntry* findHostName(std::string_view hostName) const;
 };
 
-// The order of DOS names by their blank-padded name fields, then their extension
-// fields, as DIR /ON lists them.
-bool dosNameBefore(std::string_view a, std::string_view b);
+// The size and time of an entry, which a listing reads anew each time: they
+// change without changing the directory.
+struct EntryStatus {
+    std::int64_t size = 0;
+    std::time_t modified = 0;
+};
 
 struct DirectoryRead {
     int error = 0;  // DOS code; 0 when `directory` holds the listing
     std::shared_ptr<HostDirectory> directory;
 };
 
-// What the host tells of one entry before it has a DOS name.
-struct ReadEntry {
-    std::string hostName;
-    bool isDirectory = false;
-    bool isLink = false;
-    bool leadsOut = false;
-};
-
-struct EntriesRead {
-    int error = 0;                   // DOS code
-    std::vector<ReadEntry> entries;  // in byte order of the host names
-};
-
 // The entries of the directory open as `directoryFd`, which lies at `relative` in
-// the tree, without "." and "..", and without the host names in `left out`. A link
-// is what it leads to inside the tree; one that leads out of it, or nowhere
-// (dangling, a loop), is a file.
+// the tree, without "." and "..", and without the host names in `leftOut`, in byte
+// order of their host names and with no DOS names yet. A link is what it leads to
+// inside the tree; one that leads out of it, or nowhere (dangling, a loop), is a
+// file.
+struct EntriesRead {
+    int error = 0;  // DOS code
+    std::shared_ptr<HostDirectory> directory;
+};
 EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
                         const std::vector<std::string>& leftOut = {});
 
-// The listing of those entries under DOS names: the names `given` before keep
-// their entries (see stableNames).
-std::shared_ptr<HostDirectory> namedListing(std::vector<ReadEntry> entries,
-                                            const std::vector<GivenName>& given = {});
+// Sorts the index of a listing whose entries have their DOS names.
+void indexByDosName(HostDirectory& directory);
 
 // Reads a directory of the tree and gives its entries the names a directory seen
 // for the first time gets.
 DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative);
 
-// Reads size and modification time of the entries at the given indices of a
-// directory at `relative` in the tree. An entry that cannot be read, or a link
-// that leads out of the tree or nowhere, is a file of size 0 (with the link's own
-// time). Returns a DOS code when the directory itself cannot be opened.
-int readEntryStatus(const HostTree& tree, std::string_view relative, HostDirectory& directory,
-                    const std::vector<std::size_t>& indices);
+// The size and modification time of the entries at the given entry numbers of a
+// directory at `relative` in the tree, result k for entries[k]. An entry that
+// cannot be read, or a link that leads out of the tree or nowhere, is a file of
+// size 0 (with the link's own time). Returns a DOS code when the directory itself
+// cannot be opened.
+int readEntryStatus(const HostTree& tree, std::string_view relative, const HostDirectory& directory,
+                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status);
 
 }  // namespace fileopen

@@ -51,14 +51,15 @@ std::vector<std::string> doomedEntries(const EntryLocation& location) {
     std::vector<std::string> doomed;
     if (hasWildcards(location.name)) {
         const DosMask mask = parseMask(location.name);
-        for (const HostEntry& entry : location.listing->entries) {
-            if (!entry.isDirectory && !entry.hidden && !entry.leadsOut &&
-                matchesMask(mask, entry.dosName)) {
-                doomed.push_back(entry.hostName);
+        const HostDirectory& listing = *location.listing;
+        for (const HostEntry& entry : listing.entries) {
+            if (!entry.isDirectory() && !listing.hidden(entry) && !entry.leadsOut() &&
+                matchesMask(mask, entry.dos)) {
+                doomed.emplace_back(listing.hostName(entry));
             }
         }
-    } else if (location.entry != nullptr && !location.entry->isDirectory) {
-        doomed.push_back(location.entry->hostName);
+    } else if (location.entry != nullptr && !location.entry->isDirectory()) {
+        doomed.emplace_back(location.listing->hostName(*location.entry));
     }
     return doomed;
 }
@@ -76,11 +77,13 @@ HostFile openExistingFile(DosFileSystem& fileSystem, std::string_view path) {
     if (location.entry == nullptr) {
         return {dosError::fileNotFound, -1};
     }
-    if (location.entry->isDirectory || location.entry->leadsOut) {
+    if (location.entry->isDirectory() || location.entry->leadsOut()) {
         return {dosError::accessDenied, -1};
     }
     return fileFrom(openBeneath(
-        *location.tree, childOf(location.relativeParent, location.entry->hostName), readFlags));
+        *location.tree,
+        childOf(location.relativeParent, std::string(location.listing->hostName(*location.entry))),
+        readFlags));
 }
 
 int writeAll(int fd, std::string_view data) {
@@ -108,10 +111,10 @@ HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool a
     }
     std::string hostName;
     if (location.entry != nullptr) {
-        if (location.entry->isDirectory || location.entry->leadsOut) {
+        if (location.entry->isDirectory() || location.entry->leadsOut()) {
             return {dosError::accessDenied, -1};
         }
-        hostName = location.entry->hostName;
+        hostName = std::string(location.listing->hostName(*location.entry));
     } else {
         if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
             return {dosError::badFileName, -1};
@@ -131,7 +134,7 @@ int deleteFiles(DosFileSystem& fileSystem, std::string_view path) {
     if (location.privateDirectory != nullptr) {
         return deleteInPrivateDirectory(*location.privateDirectory, location.name);
     }
-    if (location.entry != nullptr && location.entry->leadsOut) {
+    if (location.entry != nullptr && location.entry->leadsOut()) {
         return dosError::accessDenied;
     }
     const std::vector<std::string> doomed = doomedEntries(location);

@@ -3,14 +3,15 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "fileopen/cp437.h"
 #include "platform/dos/dosupper.h"
-#include "platform/dos/parallel.h"
 #include "platform/dos/shortnamebytes.h"
 #include "platform/utf8.h"
 
@@ -103,69 +104,102 @@ class Transliterator {
     iconv_t converter_;
 };
 
-void appendCharacter(char32_t c, std::optional<Transliterator>& transliterator, DosText& dos) {
-    if (c < 0x80) {
-        dos.text += toDosUpper(static_cast<char>(c));
-        return;
-    }
+// The DOS text of one character beyond ASCII; false when it does not stand as
+// itself.
+bool appendCharacter(char32_t c, std::optional<Transliterator>& transliterator, std::string& text) {
     const char32_t upper = simpleUpper(c);
     if (const auto byte = unicodeToCp437(upper); byte && isShortNameByte(*byte)) {
-        dos.text += static_cast<char>(*byte);
-        return;
+        text += static_cast<char>(*byte);
+        return true;
     }
-    dos.exact = false;
     if (c >= 0x300 && c <= 0x36F) {
-        return;  // a combining accent: the letter it marks stays plain
+        return false;  // a combining accent: the letter it marks stays plain
     }
     if (upper >= 0xC0 && upper < 0xC0 + latinLetters.size() &&
         !latinLetters[upper - 0xC0].empty()) {
-        dos.text += latinLetters[upper - 0xC0];
-        return;
+        text += latinLetters[upper - 0xC0];
+        return false;
     }
     if (!transliterator) {
         transliterator.emplace();
     }
     if (const auto converted = transliterator->convert(upper)) {
-        dos.text += toDosUpper(*converted);
-        return;
+        text += toDosUpper(*converted);
+        return false;
     }
-    dos.text += '_';
+    text += '_';
+    return false;
 }
 
-DosText toDosText(std::string_view hostName, std::optional<Transliterator>& transliterator) {
-    DosText dos;
-    for (std::size_t pos = 0; pos < hostName.size();) {
-        if (const auto c = nextUtf8Character(hostName, pos)) {
-            appendCharacter(*c, transliterator, dos);
-        } else {
-            dos.text += '_';
-            dos.exact = false;
-        }
-    }
-    for (char& ch : dos.text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch != '.' && !isDosBlank(byte) && !isShortNameByte(byte)) {
-            ch = '_';
-            dos.exact = false;
-        }
-    }
-    return dos;
+// A byte that may stay in DOS text as it is: a dot, a blank, or a short-name byte.
+bool staysInDosText(unsigned char byte) {
+    return byte == '.' || isDosBlank(byte) || isShortNameByte(byte);
 }
 
-// Enough names to be worth a thread of their own.
-constexpr std::size_t namesPiece = 4096;
+// How each ASCII byte appears in DOS text: upper-cased where a short name may hold
+// it, "_" (not exact) where it may not.
+struct AsciiTable {
+    std::array<char, 128> shown{};
+    std::array<bool, 128> exact{};
+};
+
+AsciiTable makeAsciiTable() {
+    AsciiTable table;
+    for (unsigned char byte = 0; byte < 128; ++byte) {
+        const char upper = toDosUpper(static_cast<char>(byte));
+        const bool stays = staysInDosText(static_cast<unsigned char>(upper));
+        table.shown[byte] = stays ? upper : '_';
+        table.exact[byte] = stays;
+    }
+    return table;
+}
+
+const AsciiTable asciiTable = makeAsciiTable();
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 }  // namespace
 
-std::vector<DosText> dosTextsOf(const std::vector<std::string>& hostNames) {
-    std::vector<DosText> dosTexts(hostNames.size());
-    forEachPiece(hostNames.size(), namesPiece, [&](std::size_t begin, std::size_t end) {
-        std::optional<Transliterator> transliterator;
-        for (std::size_t i = begin; i < end; ++i) {
-            dosTexts[i] = toDosText(hostNames[i], transliterator);
+struct HostTextConverter::Transliteration {
+    std::optional<Transliterator> transliterator;
+};
+
+HostTextConverter::HostTextConverter() : transliteration_(std::make_unique<Transliteration>()) {}
+HostTextConverter::~HostTextConverter() = default;
+
+bool HostTextConverter::convert(std::string_view hostName, std::string& text) {
+    text.clear();
+    bool exact = true;
+    if (isAscii(hostName)) {
+        for (const char c : hostName) {
+            const auto byte = static_cast<unsigned char>(c);
+            text += asciiTable.shown[byte];
+            exact = exact && asciiTable.exact[byte];
         }
-    });
-    return dosTexts;
+        return exact;
+    }
+    for (std::size_t pos = 0; pos < hostName.size();) {
+        if (const auto c = nextUtf8Character(hostName, pos)) {
+            if (*c < 0x80) {
+                text += toDosUpper(static_cast<char>(*c));
+            } else {
+                exact = appendCharacter(*c, transliteration_->transliterator, text) && exact;
+            }
+        } else {
+            text += '_';
+            exact = false;
+        }
+    }
+    for (char& ch : text) {
+        if (!staysInDosText(static_cast<unsigned char>(ch))) {
+            ch = '_';
+            exact = false;
+        }
+    }
+    return exact;
 }
 
 }  // namespace fileopen

@@ -2,22 +2,30 @@
 // case, the text short names are made from.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace fileopen {
 
-// A host name in upper-case code page 437, before any rule of the 8.3 form; exact
-// when every character stands as itself (only its case changed). Every byte is a
-// dot, a blank (see isDosBlank) or a byte a short name may hold; a character that
-// is none of these becomes the letters it is transliterated to, or "_".
-struct DosText {
-    std::string text;
-    bool exact = true;
-};
+// Turns host names into DOS text: upper-case code page 437, before any rule of the
+// 8.3 form. Every byte of the text is a dot, a blank (see isDosBlank) or a byte a
+// short name may hold; a character that is none of these becomes the letters it is
+// transliterated to, or "_". One converter serves one thread.
+class HostTextConverter {
+  public:
+    HostTextConverter();
+    HostTextConverter(const HostTextConverter&) = delete;
+    HostTextConverter& operator=(const HostTextConverter&) = delete;
+    ~HostTextConverter();
 
-// The DOS text of each name, result i for hostNames[i]; long lists are converted
-// side by side.
-std::vector<DosText> dosTextsOf(const std::vector<std::string>& hostNames);
+    // The DOS text of the name into `text`; true when it is exact, every character
+    // standing as itself (only its case changed).
+    bool convert(std::string_view hostName, std::string& text);
+
+  private:
+    struct Transliteration;
+    std::unique_ptr<Transliteration> transliteration_;
+};
 
 }  // namespace fileopen

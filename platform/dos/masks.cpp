@@ -61,6 +61,20 @@ DosMask parseMask(std::string_view mask) {
             maskField(text.substr(dot + 1), extensionWidth)};
 }
 
+bool matchesMask(const DosMask& mask, const DosFields& dosName) {
+    for (std::size_t i = 0; i < nameWidth; ++i) {
+        if (mask.name[i] != '?' && mask.name[i] != dosName[i]) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < extensionWidth; ++i) {
+        if (mask.extension[i] != '?' && mask.extension[i] != dosName[nameWidth + i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool matchesMask(const DosMask& mask, std::string_view dosName) {
     return fieldMatches(mask.name, nameField(dosName)) &&
            fieldMatches(mask.extension, extensionField(dosName));

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/shortnames.h"
+
 namespace fileopen {
 
 // A mask brought into its fixed form: an 8-character name field and a 3-character
@@ -21,6 +23,8 @@ constexpr bool hasWildcards(std::string_view text) {
 DosMask parseMask(std::string_view mask);
 // dosName is NAME or NAME.EXT as a short name holds it.
 bool matchesMask(const DosMask& mask, std::string_view dosName);
+// The same for a DOS name in its fields.
+bool matchesMask(const DosMask& mask, const DosFields& dosName);
 
 // The name and extension fields of a DOS name, each padded with blanks (8 and 3).
 std::string nameField(std::string_view dosName);

@@ -1,17 +1,18 @@
 // Short (8.3) names for host directory entries, generated as file systems with long
 // names make their short aliases: a name that already is a valid short name keeps
 // it, every other name gets a basis name and the lowest free numeric tail "~n".
+// Everything works in the fixed 11-byte fields of a directory entry.
 #include "platform/dos/shortnames.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
-#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos/hosttext.h"
+#include "platform/dos/parallel.h"
 #include "platform/dos/shortnamebytes.h"
 
 namespace fileopen {
@@ -27,83 +28,220 @@ bool isDeviceName(std::string_view name) {
     return std::find(deviceNames.begin(), deviceNames.end(), name) != deviceNames.end();
 }
 
-// The basis of a name that needs a numeric tail: blanks and leading dots removed,
-// inner dots removed, up to 8 name and 3 extension characters.
-struct Basis {
-    std::string name;
-    std::string extension;
-};
+DosFields blankFields() {
+    DosFields fields;
+    fields.fill(' ');
+    return fields;
+}
 
-Basis basisOf(const std::string& dosText) {
-    std::string text;
-    for (const char ch : dosText) {
-        if (!isDosBlank(static_cast<unsigned char>(ch)) && (ch != '.' || !text.empty())) {
-            text += ch;
+// The basis of a name that needs a numeric tail, in fields: blanks and leading dots
+// removed, inner dots removed, up to 8 name and 3 extension characters.
+DosFields basisOf(std::string_view dosText) {
+    std::size_t start = 0;
+    while (start < dosText.size() &&
+           (dosText[start] == '.' || isDosBlank(static_cast<unsigned char>(dosText[start])))) {
+        ++start;
+    }
+    std::size_t lastDot = dosText.rfind('.');
+    if (lastDot != std::string_view::npos && lastDot < start) {
+        lastDot = std::string_view::npos;
+    }
+    DosFields basis = blankFields();
+    std::size_t name = 0;
+    const std::size_t nameEnd = lastDot == std::string_view::npos ? dosText.size() : lastDot;
+    for (std::size_t i = start; i < nameEnd && name < nameWidth; ++i) {
+        const char c = dosText[i];
+        if (c != '.' && !isDosBlank(static_cast<unsigned char>(c))) {
+            basis[name++] = c;
         }
     }
-    Basis basis;
-    const std::size_t lastDot = text.rfind('.');
-    const std::string_view namePart = std::string_view(text).substr(0, lastDot);
-    for (const char ch : namePart) {
-        if (ch != '.' && basis.name.size() < nameWidth) {
-            basis.name += ch;
+    if (name == 0) {
+        basis[0] = '_';
+    }
+    std::size_t extension = 0;
+    for (std::size_t i = nameEnd + 1;
+         lastDot != std::string_view::npos && i < dosText.size() && extension < extensionWidth;
+         ++i) {
+        const char c = dosText[i];
+        if (!isDosBlank(static_cast<unsigned char>(c))) {
+            basis[nameWidth + extension++] = c;
         }
-    }
-    if (lastDot != std::string::npos) {
-        basis.extension = text.substr(lastDot + 1, extensionWidth);
-    }
-    if (basis.name.empty()) {
-        basis.name = "_";
     }
     return basis;
 }
 
+// Enough names to be worth a thread of their own.
+constexpr std::size_t namesPiece = 4096;
+
+// First pass, over independent names: each entry's name is its own where that is a
+// valid short name (exact[i] set), else the basis it would take a tail on.
+void candidates(std::size_t count, const std::function<std::string_view(std::size_t)>& hostNameAt,
+                const std::function<DosFields&(std::size_t)>& nameAt,
+                std::vector<std::uint8_t>& exact) {
+    forEachPiece(count, namesPiece, [&](std::size_t begin, std::size_t end) {
+        HostTextConverter converter;
+        std::string text;
+        for (std::size_t i = begin; i < end; ++i) {
+            const bool asItself = converter.convert(hostNameAt(i), text);
+            exact[i] = asItself && isValidShortName(text) ? 1 : 0;
+            nameAt(i) = exact[i] != 0 ? dosFieldsOf(text) : basisOf(text);
+        }
+    });
+}
+
+std::uint32_t hashOf(const DosFields& fields) {
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, fields.data(), 8);
+    std::memcpy(&high, fields.data() + 8, 3);
+    const std::uint64_t mixed = (low ^ (std::uint64_t{high} << 29)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::uint32_t>(mixed >> 32);
+}
+
+// The names in use: those taken before and those the entries keep, by reference
+// (index into `taken`, then entry number), in one open-addressed table.
+class NamesInUse {
+  public:
+    NamesInUse(const std::vector<DosFields>& taken,
+               const std::function<DosFields&(std::size_t)>& nameAt, std::size_t count)
+        : taken_(taken), nameAt_(nameAt), slots_((taken.size() + count) * 4 / 3 + 8, empty) {
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            insertReference(static_cast<std::uint32_t>(i));
+        }
+    }
+
+    bool contains(const DosFields& fields) const {
+        for (std::size_t slot = slotOf(fields);; slot = next(slot)) {
+            if (slots_[slot] == empty) {
+                return false;
+            }
+            if (fieldsOf(slots_[slot]) == fields) {
+                return true;
+            }
+        }
+    }
+    // Entry i keeps its name.
+    void keep(std::size_t entry) {
+        insertReference(static_cast<std::uint32_t>(taken_.size() + entry));
+    }
+
+  private:
+    static constexpr std::uint32_t empty = 0xFFFFFFFFU;
+
+    const DosFields& fieldsOf(std::uint32_t reference) const {
+        return reference < taken_.size() ? taken_[reference] : nameAt_(reference - taken_.size());
+    }
+    std::size_t slotOf(const DosFields& fields) const {
+        return static_cast<std::size_t>((std::uint64_t{hashOf(fields)} * slots_.size()) >> 32);
+    }
+    std::size_t next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+    void insertReference(std::uint32_t reference) {
+        std::size_t slot = slotOf(fieldsOf(reference));
+        while (slots_[slot] != empty) {
+            slot = next(slot);
+        }
+        slots_[slot] = reference;
+    }
+
+    const std::vector<DosFields>& taken_;
+    const std::function<DosFields&(std::size_t)>& nameAt_;
+    std::vector<std::uint32_t> slots_;
+};
+
 // Hands out the lowest free numeric tail. Tails of k digits keep the first 7-k
 // characters of the basis, so all bases sharing those characters (and the
-// extension) share one counter, which only moves forward past names already taken.
-// A tail name can only meet a name kept as it was: two tail names are never equal,
-// since a tail name tells its prefix, digit count, tail and extension.
+// extension) share one counter, which only moves forward past names in use.
+// A tail name can only meet a name in use: two tail names given now are never
+// equal, since a tail name tells its prefix, digit count, tail and extension.
 class TailGenerator {
   public:
-    explicit TailGenerator(const std::unordered_set<std::string_view>& kept) : kept_(kept) {}
+    explicit TailGenerator(const NamesInUse& inUse) : inUse_(inUse) {}
 
-    std::string next(const Basis& basis) {
+    DosFields next(const DosFields& basis) {
         int first = 1;
+        std::size_t basisLength = nameWidth;
+        while (basisLength > 0 && basis[basisLength - 1] == ' ') {
+            --basisLength;
+        }
         for (std::size_t digits = 1; digits < nameWidth; ++digits) {
             const int last = first * 10 - 1;
-            const std::string prefix = basis.name.substr(0, nameWidth - 1 - digits);
-            const std::string key =
-                prefix + '\0' + basis.extension + '\0' + static_cast<char>('0' + digits);
-            int& tail = nextTail_.try_emplace(key, first).first->second;
+            const std::size_t prefix = std::min(basisLength, nameWidth - 1 - digits);
+            int& tail = nextTail_.try_emplace(keyOf(basis, prefix, digits), first).first->second;
             for (; tail <= last; ++tail) {
-                std::string candidate = prefix + '~' + std::to_string(tail);
-                if (!basis.extension.empty()) {
-                    candidate += '.' + basis.extension;
-                }
-                if (kept_.count(candidate) == 0) {
+                const DosFields candidate = withTail(basis, prefix, tail);
+                if (!inUse_.contains(candidate)) {
                     ++tail;
                     return candidate;
                 }
             }
             first *= 10;
         }
-        throw std::length_error("no numeric tail is left for the short name of " + basis.name);
+        throw std::length_error("no numeric tail is left for the short name " + dosNameOf(basis));
     }
 
   private:
-    const std::unordered_set<std::string_view>& kept_;
-    std::unordered_map<std::string, int> nextTail_;
+    using Key = std::array<char, 12>;  // the prefix, the extension, the digit count
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            DosFields fields;
+            std::copy_n(key.begin(), fields.size(), fields.begin());
+            return hashOf(fields) ^ static_cast<std::size_t>(key[11]);
+        }
+    };
+
+    static Key keyOf(const DosFields& basis, std::size_t prefix, std::size_t digits) {
+        Key key;
+        key.fill(' ');
+        std::copy_n(basis.begin(), prefix, key.begin());
+        std::copy_n(basis.begin() + nameWidth, extensionWidth, key.begin() + nameWidth - 1);
+        key[11] = static_cast<char>('0' + digits);
+        return key;
+    }
+
+    static DosFields withTail(const DosFields& basis, std::size_t prefix, int tail) {
+        DosFields name = blankFields();
+        std::copy_n(basis.begin(), prefix, name.begin());
+        const std::string number = "~" + std::to_string(tail);
+        std::copy(number.begin(), number.end(), name.begin() + static_cast<std::ptrdiff_t>(prefix));
+        std::copy_n(basis.begin() + nameWidth, extensionWidth, name.begin() + nameWidth);
+        return name;
+    }
+
+    const NamesInUse& inUse_;
+    std::unordered_map<Key, int, KeyHash> nextTail_;
 };
 
 }  // namespace
 
-bool isValidShortName(const std::string& name) {
+DosFields dosFieldsOf(std::string_view dosName) {
+    DosFields fields = blankFields();
+    const std::size_t dot =
+        dosName == "." || dosName == ".." ? std::string_view::npos : dosName.find('.');
+    const std::string_view name = dosName.substr(0, dot);
+    std::copy_n(name.begin(), std::min(name.size(), nameWidth), fields.begin());
+    if (dot != std::string_view::npos) {
+        const std::string_view extension = dosName.substr(dot + 1);
+        std::copy_n(extension.begin(), std::min(extension.size(), extensionWidth),
+                    fields.begin() + nameWidth);
+    }
+    return fields;
+}
+
+std::string dosNameOf(const DosFields& fields) {
+    std::string name(fields.begin(), fields.begin() + nameWidth);
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string extension(fields.begin() + nameWidth, fields.end());
+    extension.erase(extension.find_last_not_of(' ') + 1);
+    return extension.empty() ? name : name + '.' + extension;
+}
+
+bool isValidShortName(std::string_view name) {
     const std::size_t dot = name.find('.');
-    const std::string_view base = std::string_view(name).substr(0, dot);
+    const std::string_view base = name.substr(0, dot);
     const std::string_view extension =
-        dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > nameWidth || extension.size() > extensionWidth ||
-        (dot != std::string::npos && extension.empty())) {
+        (dot != std::string_view::npos && extension.empty())) {
         return false;
     }
     const auto allowed = [](char c) { return isShortNameByte(static_cast<unsigned char>(c)); };
@@ -111,33 +249,48 @@ bool isValidShortName(const std::string& name) {
            std::all_of(extension.begin(), extension.end(), allowed) && !isDeviceName(base);
 }
 
+void assignShortNames(std::size_t count,
+                      const std::function<std::string_view(std::size_t)>& hostNameAt,
+                      const std::function<DosFields&(std::size_t)>& nameAt,
+                      const std::vector<DosFields>& taken) {
+    std::vector<std::uint8_t> exact(count);
+    candidates(count, hostNameAt, nameAt, exact);
+    NamesInUse inUse(taken, nameAt, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (exact[i] != 0) {
+            if (inUse.contains(nameAt(i))) {
+                exact[i] = 0;  // its own name went to an entry before it: the basis is the same
+            } else {
+                inUse.keep(i);
+            }
+        }
+    }
+    TailGenerator tails(inUse);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (exact[i] == 0) {
+            nameAt(i) = tails.next(nameAt(i));
+        }
+    }
+}
+
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames,
                                           const std::vector<std::string>& taken) {
     std::vector<std::size_t> order(hostNames.size());
     std::iota(order.begin(), order.end(), 0);
-    if (!std::is_sorted(hostNames.begin(), hostNames.end())) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+    std::vector<DosFields> takenFields;
+    takenFields.reserve(taken.size());
+    for (const std::string& name : taken) {
+        takenFields.push_back(dosFieldsOf(name));
     }
-    const std::vector<DosText> dosTexts = dosTextsOf(hostNames);
-
-    // Names that are valid short names keep them, the first in byte order of the
-    // host names where several would give the same one.
+    std::vector<DosFields> fields(hostNames.size());
+    assignShortNames(
+        hostNames.size(), [&](std::size_t i) -> std::string_view { return hostNames[order[i]]; },
+        [&](std::size_t i) -> DosFields& { return fields[i]; }, takenFields);
     std::vector<std::string> names(hostNames.size());
-    std::unordered_set<std::string_view> kept(taken.begin(), taken.end());
-    kept.reserve(hostNames.size() + taken.size());
-    for (const std::size_t i : order) {
-        const DosText& dos = dosTexts[i];
-        if (dos.exact && isValidShortName(dos.text) && kept.count(dos.text) == 0) {
-            names[i] = dos.text;
-            kept.insert(names[i]);
-        }
-    }
-    TailGenerator tails(kept);
-    for (const std::size_t i : order) {
-        if (names[i].empty()) {
-            names[i] = tails.next(basisOf(dosTexts[i].text));
-        }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        names[order[i]] = dosNameOf(fields[i]);
     }
     return names;
 }

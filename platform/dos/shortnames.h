@@ -1,26 +1,54 @@
 // DOS 8.3 names for the entries of one host directory.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fileopen {
 
-// The DOS names of a directory's entries, given the host names of all its entries
-// (bytes as the host file system holds them, "." and ".." excluded). Result i is the
-// DOS name (NAME or NAME.EXT, upper case, code page 437) of hostNames[i]. The names
-// are unique within the result and depend only on the set of host names, not on the
-// order in which they are given. O(N log N).
-//
-// `taken` are DOS names the directory has given out before and that no new entry
-// may have (a name once given stays with its entry); with none taken, the names
-// are the ones a directory seen for the first time gets.
+// A DOS name as the directory entry holds it: 8 characters of name and 3 of
+// extension, each padded with blanks ("README  TXT" for README.TXT). Short names
+// hold no blank, so the fields tell the name; compared byte by byte they are in
+// the order DIR /ON lists names in.
+using DosFields = std::array<char, 11>;
+
+// The order of DOS names as DIR /ON lists them: the fields byte by byte, as
+// unsigned bytes.
+inline bool dosFieldsBefore(const DosFields& a, const DosFields& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
+}
+
+DosFields dosFieldsOf(std::string_view dosName);
+// NAME or NAME.EXT.
+std::string dosNameOf(const DosFields& fields);
+
+// Gives the entries of a directory their DOS names. The entries are given in byte
+// order of their host names (hostNameAt(i) for entry i), and entry i's name goes to
+// nameAt(i). `taken` are names the directory has given out before and that no
+// entry may have now (a name once given stays with its entry); with none taken,
+// the names are the ones a directory seen for the first time gets. A host name
+// that already is a valid short name keeps it, the first in byte order where
+// several would give the same one; every other name gets a basis name and the
+// lowest free numeric tail "~n". Names are unique. O(N) but for the tails.
+void assignShortNames(std::size_t count,
+                      const std::function<std::string_view(std::size_t)>& hostNameAt,
+                      const std::function<DosFields&(std::size_t)>& nameAt,
+                      const std::vector<DosFields>& taken);
+
+// The same for host names in any order: result i is the DOS name (NAME or
+// NAME.EXT, upper case, code page 437) of hostNames[i]. The names depend only on
+// the set of host names, not on the order in which they are given.
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames,
                                           const std::vector<std::string>& taken = {});
 
 // True when the text is a valid DOS 8.3 name as a short name holds it: 1-8 name
 // characters, optionally "." and 1-3 extension characters, all of them allowed in a
 // short name, upper case, and not a device name.
-bool isValidShortName(const std::string& name);
+bool isValidShortName(std::string_view name);
 
 }  // namespace fileopen

@@ -2,26 +2,18 @@
 // volume keeps the short names it once gave.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "platform/dos/hostdirectory.h"
 
 namespace fileopen {
 
-struct GivenName {
-    std::string hostName;
-    std::string dosName;
-};
-
-// The DOS names of a directory's host names (in byte order), given every name the
-// directory has given out before (in byte order of the host names): an entry seen
-// before keeps its name, a new entry gets one that no entry ever had. With nothing
-// given before, the names of a directory seen for the first time.
-std::vector<std::string> stableNames(const std::vector<std::string>& hostNames,
-                                     const std::vector<GivenName>& given);
-
-// The names of `given` whose host names are not among `hostNames` (both in byte
-// order of the host names), kept for when such an entry comes back.
-std::vector<GivenName> departedNames(const std::vector<std::string>& hostNames,
-                                     std::vector<GivenName> given);
+// Gives the entries of a directory read afresh (sorted by host name, no names yet)
+// their DOS names, given its listing before (nullptr the first time) and the names
+// of entries that left it before that (host names in byte order, each with the DOS
+// name it had, kept for the day they come back): an entry seen before keeps its
+// name, a new entry gets one that no entry of the directory ever had. With nothing
+// before, the names of a directory seen for the first time. Returns the departed
+// names after it.
+HostDirectory nameStably(HostDirectory& fresh, const HostDirectory* previous,
+                         const HostDirectory& departed);
 
 }  // namespace fileopen

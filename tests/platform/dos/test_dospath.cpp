@@ -127,7 +127,10 @@ TEST_F(DosPathTest, EntriesAreFoundByDosNameInTheirParent) {
         const EntryLocation location = resolveEntry(fileSystem, row.path);
         EXPECT_EQ(location.error, row.error) << row.path;
         if (row.error == 0 && location.error == 0) {
-            EXPECT_EQ(location.entry == nullptr ? "" : location.entry->hostName, row.hostName)
+            EXPECT_EQ(location.entry == nullptr
+                          ? ""
+                          : std::string(location.listing->hostName(*location.entry)),
+                      row.hostName)
                 << row.path;
         }
     }

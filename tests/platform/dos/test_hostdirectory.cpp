@@ -27,7 +27,8 @@ struct EntryRow {
 std::vector<EntryRow> rowsOf(const HostDirectory& directory) {
     std::vector<EntryRow> rows;
     for (const HostEntry& entry : directory.entries) {
-        rows.push_back({entry.hostName, entry.dosName, entry.isDirectory, entry.hidden});
+        rows.push_back({std::string(directory.hostName(entry)), HostDirectory::dosName(entry),
+                        entry.isDirectory(), directory.hidden(entry)});
     }
     return rows;
 }
@@ -77,11 +78,11 @@ TEST_F(HostDirectoryTest, LookupByDosNameAndByHostName) {
     ASSERT_EQ(read.error, 0);
     const HostEntry* byDos = read.directory->findDosName("MYDOCU~1");
     ASSERT_NE(byDos, nullptr);
-    EXPECT_EQ(byDos->hostName, "My Documents");
+    EXPECT_EQ(read.directory->hostName(*byDos), "My Documents");
     EXPECT_EQ(read.directory->findDosName("readme.txt"), nullptr);  // DOS names are upper case
     const HostEntry* byHost = read.directory->findHostName("readme.txt");
     ASSERT_NE(byHost, nullptr);
-    EXPECT_EQ(byHost->dosName, "README.TXT");
+    EXPECT_EQ(HostDirectory::dosName(*byHost), "README.TXT");
     EXPECT_EQ(read.directory->findHostName("README.TXT"), nullptr);
 }
 
@@ -94,21 +95,26 @@ TEST_F(HostDirectoryTest, StatusGivesSizesAndTimesAndZeroForLinksThatLeadNowhere
 
     const DirectoryRead read = readHostDirectory(HostTree{tree.root().string()}, "");
     ASSERT_EQ(read.error, 0);
-    HostDirectory& directory = *read.directory;
-    std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+    const HostDirectory& directory = *read.directory;
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t i = 0; i < directory.entries.size(); ++i) {
         all.push_back(i);
     }
-    ASSERT_EQ(readEntryStatus(HostTree{tree.root().string()}, "", directory, all), 0);
+    std::vector<EntryStatus> status;
+    ASSERT_EQ(readEntryStatus(HostTree{tree.root().string()}, "", directory, all, status), 0);
+    const auto statusOf = [&](const std::string& name) {
+        return status[static_cast<std::size_t>(directory.findHostName(name) -
+                                               directory.entries.data())];
+    };
     struct stat five {};
     ASSERT_EQ(stat(tree.path("five.txt").c_str(), &five), 0);
-    EXPECT_EQ(directory.findHostName("five.txt")->size, 5);
-    EXPECT_EQ(directory.findHostName("five.txt")->modified, five.st_mtim.tv_sec);
-    EXPECT_EQ(directory.findHostName("link.txt")->size, 5);
-    EXPECT_EQ(directory.findHostName("link.txt")->modified, five.st_mtim.tv_sec);
-    EXPECT_EQ(directory.findHostName("dangling")->size, 0);
-    EXPECT_FALSE(directory.findHostName("dangling")->isDirectory);
-    EXPECT_EQ(directory.findHostName("sub")->size, 0);
+    EXPECT_EQ(statusOf("five.txt").size, 5);
+    EXPECT_EQ(statusOf("five.txt").modified, five.st_mtim.tv_sec);
+    EXPECT_EQ(statusOf("link.txt").size, 5);
+    EXPECT_EQ(statusOf("link.txt").modified, five.st_mtim.tv_sec);
+    EXPECT_EQ(statusOf("dangling").size, 0);
+    EXPECT_FALSE(directory.findHostName("dangling")->isDirectory());
+    EXPECT_EQ(statusOf("sub").size, 0);
 }
 
 TEST_F(HostDirectoryTest, MissingDirectoryIsPathNotFound) {
