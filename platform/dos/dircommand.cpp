@@ -163,6 +163,7 @@ void appendDotLines(std::string& out, const ListingTarget& target, DotEntries do
 // as it stands, forwards or backwards.
 struct ListingPlan {
     const HostDirectory& directory;
+    WorkerPool& workers;  // that read the sizes and times
     std::vector<std::uint32_t> selected;
     std::vector<std::uint32_t> positions;  // empty: the selection's own order
     bool backwards = false;
@@ -177,8 +178,9 @@ struct ListingPlan {
     }
 };
 
-// Entries whose sizes and times are read together and then written out.
-constexpr std::size_t linesPerStep = 4096;
+// Entries whose sizes and times are read together, side by side, and then written
+// out: enough for every core, little memory.
+constexpr std::size_t linesPerStep = 65536;
 
 // The entry lines in listing order, a step at a time, passed on block by block;
 // gives the bytes the entries hold, or a DOS code in `error`.
@@ -195,7 +197,7 @@ std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
             step.push_back(plan.selected[plan.position(k)]);
         }
         if (plan.status.empty()) {
-            error = readEntryStatus(tree, relative, plan.directory, step, status);
+            error = readEntryStatus(tree, relative, plan.directory, step, status, plan.workers);
             if (error != 0) {
                 return bytes;
             }
@@ -248,8 +250,8 @@ int planListing(const HostTree& tree, std::string_view relative, const DirOption
                 const DosMask& mask, ListingPlan& plan) {
     plan.selected = selectedEntries(plan.directory, options.filter, mask);
     if (orderNeedsStatus(options.order)) {
-        if (const int error =
-                readEntryStatus(tree, relative, plan.directory, plan.selected, plan.status);
+        if (const int error = readEntryStatus(tree, relative, plan.directory, plan.selected,
+                                              plan.status, plan.workers);
             error != 0) {
             return error;
         }
@@ -272,7 +274,7 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         return;
     }
     const DosMask mask = parseMask(target.mask);
-    ListingPlan plan{*read.directory, {}, {}, false, {}};
+    ListingPlan plan{*read.directory, fileSystem.cache.workers(), {}, {}, false, {}};
     if (const int error = planListing(tree, relative, options, mask, plan); error != 0) {
         tellScreen(result, messageFor(error));
         return;

@@ -64,7 +64,8 @@ DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view rel
     if (read.error != 0) {
         return {read.error, nullptr};
     }
-    HostDirectory departed = nameStably(*read.directory, slot.directory.get(), slot.departed);
+    HostDirectory departed =
+        nameStably(*read.directory, slot.directory.get(), slot.departed, &workers_);
     indexByDosName(*read.directory);
     slot.directory = std::move(read.directory);
     slot.departed = std::move(departed);

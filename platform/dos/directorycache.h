@@ -15,6 +15,7 @@
 
 #include "platform/dos/hostdirectory.h"
 #include "platform/dos/hosttree.h"
+#include "platform/dos/parallel.h"
 
 namespace fileopen {
 
@@ -31,6 +32,8 @@ class DirectoryCache {
     void forget(const HostTree& tree, std::string_view relative);
     // An entry that no listing of its directory shows, whatever it holds later.
     void leaveOut(const HostTree& tree, std::string_view relative, const std::string& hostName);
+    // The threads that read and name listings side by side.
+    WorkerPool& workers() { return workers_; }
 
   private:
     using Identity = std::pair<dev_t, ino_t>;
@@ -45,6 +48,7 @@ class DirectoryCache {
                           Slot& slot, const timespec& modified);
 
     std::map<Identity, Slot> slots_;
+    WorkerPool workers_;
 };
 
 }  // namespace fileopen

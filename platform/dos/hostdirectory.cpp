@@ -199,14 +199,15 @@ DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative)
 }
 
 int readEntryStatus(const HostTree& tree, std::string_view relative, const HostDirectory& directory,
-                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status) {
+                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status,
+                    WorkerPool& workers) {
     status.assign(entries.size(), EntryStatus{});
     const Opened opened = openBeneath(tree, relative, O_RDONLY | O_DIRECTORY);
     if (opened.error != 0) {
         return dosCodeForDirectory(opened.error);
     }
     const int directoryFd = opened.fd.get();
-    forEachPiece(entries.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
+    workers.forEachPiece(entries.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const HostEntry& entry = directory.entries[entries[k]];
             const char* name = directory.hostNameText(entry);

@@ -14,6 +14,7 @@
 
 #include "platform/dos/bigarray.h"
 #include "platform/dos/hosttree.h"
+#include "platform/dos/parallel.h"
 #include "platform/dos/shortnames.h"
 
 namespace fileopen {
@@ -93,6 +94,7 @@ DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative)
 // size 0 (with the link's own time). Returns a DOS code when the directory itself
 // cannot be opened.
 int readEntryStatus(const HostTree& tree, std::string_view relative, const HostDirectory& directory,
-                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status);
+                    const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status,
+                    WorkerPool& workers);
 
 }  // namespace fileopen

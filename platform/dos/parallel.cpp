@@ -2,38 +2,90 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace fileopen {
 
-void forEachPiece(std::size_t count, std::size_t minimumPiece,
-                  const std::function<void(std::size_t, std::size_t)>& work) {
-    if (count < 2 * std::max<std::size_t>(minimumPiece, 1)) {
+namespace {
+
+std::size_t pieceBegin(std::size_t count, std::size_t pieces, std::size_t piece) {
+    return count * piece / pieces;
+}
+
+}  // namespace
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    workWaiting_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+}
+
+void WorkerPool::start() {
+    started_ = true;
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    try {
+        for (std::size_t i = 1; i < cores; ++i) {
+            threads_.emplace_back([this] { serve(); });
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started share the work.
+    }
+}
+
+void WorkerPool::serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::size_t seen = 0;
+    for (;;) {
+        workWaiting_.wait(lock, [&] { return stopping_ || job_.generation != seen; });
+        if (stopping_) {
+            return;
+        }
+        seen = job_.generation;
+        workPieces(lock);
+    }
+}
+
+void WorkerPool::workPieces(std::unique_lock<std::mutex>& lock) {
+    while (job_.nextPiece < job_.pieces) {
+        const std::size_t piece = job_.nextPiece++;
+        const std::function<void(std::size_t, std::size_t)>& work = *job_.work;
+        const std::size_t count = job_.count;
+        const std::size_t pieces = job_.pieces;
+        lock.unlock();
+        work(pieceBegin(count, pieces, piece), pieceBegin(count, pieces, piece + 1));
+        lock.lock();
+        if (++job_.piecesDone == job_.pieces) {
+            jobDone_.notify_all();
+        }
+    }
+}
+
+void WorkerPool::forEachPiece(std::size_t count, std::size_t minimumPiece,
+                              const std::function<void(std::size_t, std::size_t)>& work) {
+    minimumPiece = std::max<std::size_t>(minimumPiece, 1);
+    if (count < 2 * minimumPiece) {
         work(0, count);
         return;
     }
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!started_) {
+        start();
+    }
     const std::size_t pieces =
-        std::clamp<std::size_t>(count / std::max<std::size_t>(minimumPiece, 1), 1, cores);
-    const auto pieceBegin = [&](std::size_t piece) { return count * piece / pieces; };
-    std::vector<std::thread> threads;
-    threads.reserve(pieces - 1);
-    std::size_t piece = 1;
-    try {
-        for (; piece < pieces; ++piece) {
-            threads.emplace_back(work, pieceBegin(piece), pieceBegin(piece + 1));
-        }
-    } catch (const std::system_error&) {
-        // No more threads to be had: the pieces not started are worked below.
-    }
-    work(pieceBegin(0), pieceBegin(1));
-    for (std::size_t rest = piece; rest < pieces; ++rest) {
-        work(pieceBegin(rest), pieceBegin(rest + 1));
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+        std::clamp<std::size_t>(count / minimumPiece, 1, threads_.size() + 1);
+    job_.work = &work;
+    job_.count = count;
+    job_.pieces = pieces;
+    job_.nextPiece = 0;
+    job_.piecesDone = 0;
+    ++job_.generation;
+    workWaiting_.notify_all();
+    workPieces(lock);
+    jobDone_.wait(lock, [this] { return job_.piecesDone == job_.pieces; });
 }
 
 }  // namespace fileopen

@@ -77,8 +77,9 @@ constexpr std::size_t namesPiece = 4096;
 // valid short name (exact[i] set), else the basis it would take a tail on.
 void candidates(std::size_t count, const std::function<std::string_view(std::size_t)>& hostNameAt,
                 const std::function<DosFields&(std::size_t)>& nameAt,
-                std::vector<std::uint8_t>& exact) {
-    forEachPiece(count, namesPiece, [&](std::size_t begin, std::size_t end) {
+                std::vector<std::uint8_t>& exact, WorkerPool* workers) {
+    const std::function<void(std::size_t, std::size_t)> work = [&](std::size_t begin,
+                                                                   std::size_t end) {
         HostTextConverter converter;
         std::string text;
         for (std::size_t i = begin; i < end; ++i) {
@@ -86,7 +87,12 @@ void candidates(std::size_t count, const std::function<std::string_view(std::siz
             exact[i] = asItself && isValidShortName(text) ? 1 : 0;
             nameAt(i) = exact[i] != 0 ? dosFieldsOf(text) : basisOf(text);
         }
-    });
+    };
+    if (workers != nullptr) {
+        workers->forEachPiece(count, namesPiece, work);
+    } else {
+        work(0, count);
+    }
 }
 
 std::uint32_t hashOf(const DosFields& fields) {
@@ -252,9 +258,9 @@ bool isValidShortName(std::string_view name) {
 void assignShortNames(std::size_t count,
                       const std::function<std::string_view(std::size_t)>& hostNameAt,
                       const std::function<DosFields&(std::size_t)>& nameAt,
-                      const std::vector<DosFields>& taken) {
+                      const std::vector<DosFields>& taken, WorkerPool* workers) {
     std::vector<std::uint8_t> exact(count);
-    candidates(count, hostNameAt, nameAt, exact);
+    candidates(count, hostNameAt, nameAt, exact, workers);
     NamesInUse inUse(taken, nameAt, count);
     for (std::size_t i = 0; i < count; ++i) {
         if (exact[i] != 0) {

@@ -11,6 +11,8 @@
 
 namespace fileopen {
 
+class WorkerPool;
+
 // A DOS name as the directory entry holds it: 8 characters of name and 3 of
 // extension, each padded with blanks ("README  TXT" for README.TXT). Short names
 // hold no blank, so the fields tell the name; compared byte by byte they are in
@@ -34,11 +36,12 @@ std::string dosNameOf(const DosFields& fields);
 // the names are the ones a directory seen for the first time gets. A host name
 // that already is a valid short name keeps it, the first in byte order where
 // several would give the same one; every other name gets a basis name and the
-// lowest free numeric tail "~n". Names are unique. O(N) but for the tails.
+// lowest free numeric tail "~n". Names are unique. O(N) but for the tails. The
+// names are worked out side by side on the workers where they are given.
 void assignShortNames(std::size_t count,
                       const std::function<std::string_view(std::size_t)>& hostNameAt,
                       const std::function<DosFields&(std::size_t)>& nameAt,
-                      const std::vector<DosFields>& taken);
+                      const std::vector<DosFields>& taken, WorkerPool* workers = nullptr);
 
 // The same for host names in any order: result i is the DOS name (NAME or
 // NAME.EXT, upper case, code page 437) of hostNames[i]. The names depend only on

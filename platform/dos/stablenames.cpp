@@ -90,12 +90,12 @@ std::vector<DosFields> takenNames(const HostDirectory* previous, const HostDirec
 }  // namespace
 
 HostDirectory nameStably(HostDirectory& fresh, const HostDirectory* previous,
-                         const HostDirectory& departed) {
+                         const HostDirectory& departed, WorkerPool* workers) {
     const auto hostNameAt = [&fresh](std::size_t i) { return fresh.hostName(fresh.entries[i]); };
     if (previous == nullptr && departed.entries.empty()) {
-        assignShortNames(fresh.size(), hostNameAt,
-                         [&fresh](std::size_t i) -> DosFields& { return fresh.entries[i].dos; },
-                         {});
+        assignShortNames(
+            fresh.size(), hostNameAt,
+            [&fresh](std::size_t i) -> DosFields& { return fresh.entries[i].dos; }, {}, workers);
         return {};
     }
     NameWalk before(previous);
@@ -115,7 +115,7 @@ HostDirectory nameStably(HostDirectory& fresh, const HostDirectory* previous,
         assignShortNames(
             newcomers.size(), [&](std::size_t k) { return hostNameAt(newcomers[k]); },
             [&](std::size_t k) -> DosFields& { return fresh.entries[newcomers[k]].dos; },
-            takenNames(previous, departed));
+            takenNames(previous, departed), workers);
     }
     return departedAfter(fresh, previous, departed);
 }

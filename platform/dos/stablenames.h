@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dos/hostdirectory.h"
+#include "platform/dos/parallel.h"
 
 namespace fileopen {
 
@@ -14,6 +15,6 @@ namespace fileopen {
 // before, the names of a directory seen for the first time. Returns the departed
 // names after it.
 HostDirectory nameStably(HostDirectory& fresh, const HostDirectory* previous,
-                         const HostDirectory& departed);
+                         const HostDirectory& departed, WorkerPool* workers = nullptr);
 
 }  // namespace fileopen

@@ -101,7 +101,9 @@ TEST_F(HostDirectoryTest, StatusGivesSizesAndTimesAndZeroForLinksThatLeadNowhere
         all.push_back(i);
     }
     std::vector<EntryStatus> status;
-    ASSERT_EQ(readEntryStatus(HostTree{tree.root().string()}, "", directory, all, status), 0);
+    WorkerPool workers;
+    ASSERT_EQ(readEntryStatus(HostTree{tree.root().string()}, "", directory, all, status, workers),
+              0);
     const auto statusOf = [&](const std::string& name) {
         return status[static_cast<std::size_t>(directory.findHostName(name) -
                                                directory.entries.data())];
