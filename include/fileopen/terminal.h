@@ -20,6 +20,8 @@ struct screen;  // ncurses' SCREEN
 namespace fileopen {
 
 class KeyDecoder;
+struct GlyphSet;
+struct TerminalPicture;
 struct SignalHandlers;
 
 // How a TerminalConsole uses the terminal.
@@ -68,6 +70,8 @@ class TerminalConsole : public Console {
     void noteRestore(const termios& modes);
     bool tooSmall() const;
     void showSizeNotice();
+    void startDirectWriting();
+    void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int foreground, int background);
     void readInput(int timeoutMilliseconds);
@@ -89,6 +93,15 @@ class TerminalConsole : public Console {
     // What the terminal shows, to send only the cells that changed.
     std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
     bool shownValid_ = false;
+    // On terminals that take the ANSI sequences the screen is written directly,
+    // cell runs that changed only (see TerminalPicture); otherwise through the
+    // terminal library.
+    std::unique_ptr<TerminalPicture> picture_;
+    std::unique_ptr<GlyphSet> glyphs_;
+    // What is written before a stop and after it, and before the terminal is given
+    // back: mouse reporting off and on, the colours written directly put off.
+    std::string stopping_;
+    std::string continuing_;
     // Colour pairs allocated so far, by foreground * 16 + background; 0 is none.
     std::array<short, 256> pairs_{};
     short nextPair_ = 1;

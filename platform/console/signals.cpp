@@ -15,8 +15,10 @@ namespace fileopen {
 
 namespace {
 
-// The one value a signal handler may safely write.
+// The values a signal handler may safely write: the request noted, and whether
+// the program went on after a stop.
 volatile sig_atomic_t noted = 0;
+volatile sig_atomic_t resumed = 0;
 
 constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 13> immediateSignals{SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
@@ -111,6 +113,7 @@ extern "C" void writeAroundStop(int signal) {
     stopWrites.library.sa_handler(signal);
     installStopHandler();
     writeAll(stopWrites.descriptor, stopWrites.continuing);
+    resumed = 1;
     errno = savedErrno;
 }
 
@@ -161,6 +164,12 @@ void writeAroundStops(int descriptor, std::string_view stopping, std::string_vie
     }
     stopWrites = StopWrites{descriptor, stopping, continuing, current};
     installStopHandler();
+}
+
+bool takeResumedFromStop() {
+    const bool wasResumed = resumed != 0;
+    resumed = 0;
+    return wasResumed;
 }
 
 void stopWritingAroundStops() {

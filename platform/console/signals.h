@@ -46,5 +46,8 @@ int pendingTerminationSignal();
 // the call to stopWritingAroundStops, which leaves the library's handler alone.
 void writeAroundStops(int descriptor, std::string_view stopping, std::string_view continuing);
 void stopWritingAroundStops();
+// True once after the program went on from a stop: what the terminal shows then is
+// not known (the terminal library redraws it as it knows it).
+bool takeResumedFromStop();
 
 }  // namespace fileopen

@@ -20,6 +20,7 @@
 #include "platform/console/keydecoder.h"
 #include "platform/console/keys.h"
 #include "platform/console/lookalikes.h"
+#include "platform/console/screenwriter.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
 #include "platform/exitcleanup.h"
@@ -166,11 +167,60 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     updateSize();
     // After the terminal library's own handlers, so that ours are the ones in force.
     catchTerminationSignals();
+    startDirectWriting();
     // The terminal library leaves the mouse alone; the reports are asked for here,
-    // decoded with the keys, and not sent while the program is stopped.
+    // decoded with the keys, and not sent while the program is stopped. Colours
+    // written directly are put off before a stop too.
     if (mouse_) {
         writeNow(streams_.output, mouseReportingOn);
-        writeAroundStops(fileno(streams_.output), mouseReportingOff, mouseReportingOn);
+    }
+    stopping_ = (mouse_ ? std::string(mouseReportingOff) : std::string()) +
+                (glyphs_ ? glyphs_->leaveLineDrawing + "\x1b[0m" : std::string());
+    continuing_ = mouse_ ? std::string(mouseReportingOn) : std::string();
+    writeAroundStops(fileno(streams_.output), stopping_, continuing_);
+}
+
+// Terminals whose cursor addressing is the ANSI one are written directly; the
+// box characters go through their line-drawing set where its characters stand for
+// themselves.
+void TerminalConsole::startDirectWriting() {
+    if (capability("cup") != "\x1b[%i%p1%d;%p2%dH") {
+        return;
+    }
+    glyphs_ = std::make_unique<GlyphSet>();
+    glyphs_->utf8 = utf8_;
+    glyphs_->colours = colours_;
+    const std::string acsc = capability("acsc");
+    const bool lineDrawingAsItself = [&acsc] {
+        for (const char c : std::string_view("jklmnqtuvwxah0")) {
+            const std::size_t at = acsc.find(c);
+            if (at == std::string::npos || at % 2 != 0 || at + 1 >= acsc.size() ||
+                acsc[at + 1] != c) {
+                return false;
+            }
+        }
+        return true;
+    }();
+    if (lineDrawingAsItself) {
+        glyphs_->enterLineDrawing = capability("smacs");
+        glyphs_->leaveLineDrawing = capability("rmacs");
+        if (glyphs_->enterLineDrawing.empty() || glyphs_->leaveLineDrawing.empty()) {
+            glyphs_->enterLineDrawing.clear();
+            glyphs_->leaveLineDrawing.clear();
+        }
+    }
+    picture_ = std::make_unique<TerminalPicture>();
+}
+
+void TerminalConsole::writeChanges(const TextScreen& screen) {
+    if (takeResumedFromStop()) {
+        picture_->valid = false;
+    }
+    const int rows = std::min(rows_ > 0 ? rows_ : LINES, screenRows);
+    const int columns = std::min(columns_ > 0 ? columns_ : COLS, screenColumns);
+    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, rows, columns);
+    if (!bytes.empty()) {
+        writeNow(streams_.output, bytes);
     }
 }
 
@@ -192,11 +242,10 @@ void TerminalConsole::close(bool leaveFinalScreen) {
     closed_ = true;
     exitCleanup::dropTerminal(cleanupSlot_);
     set_term(terminal_);
-    // Before the terminal library's restore, which knows nothing of the mouse.
-    if (mouse_) {
-        stopWritingAroundStops();
-        writeNow(streams_.output, mouseReportingOff);
-    }
+    // Before the terminal library's restore, which knows nothing of the mouse and
+    // of the colours written directly.
+    stopWritingAroundStops();
+    writeNow(streams_.output, stopping_);
     curs_set(1);
     endwin();
     if (leaveFinalScreen) {
@@ -265,11 +314,21 @@ void TerminalConsole::show(const TextScreen& screen) {
         noticeShown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
+        if (picture_) {
+            picture_->valid = false;
+        }
     }
     if (tooSmall()) {
         if (!noticeShown_) {
             showSizeNotice();
+            if (picture_) {
+                picture_->valid = false;
+            }
         }
+        return;
+    }
+    if (picture_) {
+        writeChanges(screen);
         return;
     }
     bool changed = !shownValid_;

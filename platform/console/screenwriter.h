@@ -1,0 +1,49 @@
+// What a terminal that takes the ANSI (ECMA-48) cursor and colour sequences is
+// sent to show the screen model: only the cells that changed since the last time,
+// with the shortest cursor moves and only the colour changes that are needed.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "fileopen/textscreen.h"
+#include "platform/console/terminalenv.h"
+
+namespace fileopen {
+
+// How the terminal takes glyphs.
+struct GlyphSet {
+    bool utf8 = true;  // every glyph as its Unicode character
+    // Otherwise: box characters through the terminal's line-drawing set where it has
+    // one (these switch it on and off), the rest as ASCII look-alikes.
+    std::string enterLineDrawing;
+    std::string leaveLineDrawing;
+    int colours = 0;  // of the terminal; below 8 it is drawn without colours
+};
+
+// What the terminal shows, as far as the writer knows.
+struct TerminalPicture {
+    std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+    bool valid = false;  // cells hold what the terminal shows
+    int row = 0;         // the cursor, 1-based; 0 when not known
+    int column = 0;
+    std::optional<TerminalStyle> style;  // the colours in force; nothing when not known
+    bool lineDrawing = false;            // the line-drawing set is on
+};
+
+// The bytes that bring the terminal from the picture to the screen, over the
+// visible part (rows x columns from the top left, at most the screen's). A picture
+// that is not valid is drawn whole, from a cleared terminal. The picture is
+// brought up to date.
+std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
+                         int rows, int columns);
+
+// The shortest sequence that moves the cursor between two cells (1-based; a `from`
+// row or column of 0 is not known).
+std::string cursorMove(int fromRow, int fromColumn, int toRow, int toColumn);
+
+// The shortest sequence that changes the colours in force to `wanted`.
+std::string styleChange(const std::optional<TerminalStyle>& current, const TerminalStyle& wanted);
+
+}  // namespace fileopen

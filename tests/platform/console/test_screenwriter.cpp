@@ -1,0 +1,103 @@
+// What the terminal is sent for a change of the screen: the changed cells only,
+// the shortest cursor moves, only the colour changes needed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console/screenwriter.h"
+
+namespace fileopen::test {
+namespace {
+
+TEST(ScreenWriter, CursorMovesAreTheShortestThatReachTheCell) {
+    struct Case {
+        int fromRow, fromColumn, toRow, toColumn;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 1, 1, "\x1b[H"},          {0, 0, 10, 24, "\x1b[10;24H"},
+        {0, 0, 10, 1, "\x1b[10H"},       {10, 24, 10, 24, ""},
+        {10, 24, 10, 25, "\x1b[C"},      {10, 24, 10, 30, "\x1b[6C"},
+        {10, 24, 10, 22, "\b\b"},        {10, 30, 10, 20, "\x1b[10D"},
+        {10, 36, 10, 1, "\r"},           {10, 36, 11, 28, "\x1b[B\x1b[8D"},
+        {10, 36, 11, 24, "\x1b[11;24H"}, {10, 24, 11, 24, "\x1b[B"},
+        {10, 24, 2, 24, "\x1b[8A"},      {10, 0, 11, 24, "\x1b[11;24H"},
+        {3, 5, 20, 70, "\x1b[20;70H"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cursorMove(c.fromRow, c.fromColumn, c.toRow, c.toColumn), c.sent)
+            << c.fromRow << "," << c.fromColumn << " -> " << c.toRow << "," << c.toColumn;
+    }
+}
+
+TEST(ScreenWriter, ColourChangesSendOnlyWhatDiffers) {
+    const TerminalStyle frame{0, 7, false, false};       // black on grey
+    const TerminalStyle highlight{15, 7, false, false};  // bright white on grey
+    const TerminalStyle title{0, 6, false, false};       // black on cyan
+    const TerminalStyle bold{-1, -1, true, false};
+    const TerminalStyle plain{-1, -1, false, false};
+    EXPECT_EQ(styleChange(std::nullopt, frame), "\x1b[0;30;47m");
+    EXPECT_EQ(styleChange(frame, frame), "");
+    EXPECT_EQ(styleChange(frame, highlight), "\x1b[97m");
+    EXPECT_EQ(styleChange(frame, title), "\x1b[46m");
+    EXPECT_EQ(styleChange(plain, bold), "\x1b[1m");
+    EXPECT_EQ(styleChange(bold, plain), "\x1b[0m");
+}
+
+// The dialog's file list, one Down: the highlight moves from one row to the next.
+TEST(ScreenWriter, AChangeSendsTheChangedCellsOnly) {
+    TextScreen screen;
+    screen.setColour(0, 7);
+    screen.locate(10, 24);
+    screen.printText("README  .TXT");
+    screen.locate(11, 24);
+    screen.printText("REPORT  .DOC");
+    TerminalPicture picture;
+    const GlyphSet glyphs{true, "", "", 256};
+    const std::string first = screenUpdate(screen, picture, glyphs, 25, 80);
+    EXPECT_EQ(first.substr(0, 7), "\x1b[0m\x1b[H") << "a first drawing clears the terminal";
+    EXPECT_TRUE(picture.valid);
+    EXPECT_EQ(screenUpdate(screen, picture, glyphs, 25, 80), "") << "nothing changed";
+
+    screen.setColour(15, 7);
+    screen.locate(11, 24);
+    screen.printText("REPORT  .DOC");
+    screen.setColour(0, 7);
+    screen.locate(10, 26);
+    screen.printText("XY");
+    // The first drawing ended on the bottom right cell, grey on black.
+    EXPECT_EQ(screenUpdate(screen, picture, glyphs, 25, 80),
+              "\x1b[10;26H\x1b[30;47mXY\x1b[B\b\b\b\b\x1b[97mREPORT  .DOC")
+        << "the glyphs that changed, the colour that changed";
+}
+
+TEST(ScreenWriter, BoxCharactersGoThroughTheLineDrawingSet) {
+    TextScreen screen;
+    screen.setColour(0, 7);
+    screen.locate(1, 1);
+    screen.printText("\xDA\xC4\xBF x");  // top-left corner, a line, top-right corner
+    TerminalPicture picture;
+    picture.valid = true;  // a blank terminal, as the screen was
+    picture.row = 1;
+    picture.column = 1;
+    picture.style = TerminalStyle{0, 7, false, false};
+    for (int column = 1; column <= screenColumns; ++column) {
+        picture.cells[0][column - 1] = screen.cell(1, 80);
+    }
+    const GlyphSet lineDrawing{false, "\x1b(0", "\x1b(B", 8};
+    EXPECT_EQ(screenUpdate(screen, picture, lineDrawing, 25, 80), "\x1b(0lqk\x1b(B x");
+}
+
+TEST(ScreenWriter, OnlyTheVisiblePartIsSent) {
+    TextScreen screen;
+    screen.locate(20, 70);
+    screen.printText("x");
+    TerminalPicture picture;
+    const std::string sent = screenUpdate(screen, picture, GlyphSet{true, "", "", 8}, 12, 40);
+    EXPECT_EQ(sent.find("\x1b[20;"), std::string::npos);
+    EXPECT_EQ(sent.find('x'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fileopen::test
