@@ -60,13 +60,13 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
                                       int directoryFd, Slot& slot, const timespec& modified) {
-    EntriesRead read = readEntries(tree, relative, directoryFd, slot.leftOut);
+    EntriesRead read = readEntries(tree, relative, directoryFd, slot.leftOut, &workers_);
     if (read.error != 0) {
         return {read.error, nullptr};
     }
     HostDirectory departed =
         nameStably(*read.directory, slot.directory.get(), slot.departed, &workers_);
-    indexByDosName(*read.directory);
+    indexByDosName(*read.directory, &workers_);
     slot.directory = std::move(read.directory);
     slot.departed = std::move(departed);
     slot.modified = modified;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "platform/dos/hosterrors.h"
@@ -51,34 +52,43 @@ std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directo
     return HostEntry::linkBit | (target.error == EXDEV ? HostEntry::leadsOutBit : 0);
 }
 
-// The first eight bytes of a host name as a number that sorts as the bytes do.
-std::uint64_t namePrefix(const char* name) {
-    std::uint64_t prefix = 0;
-    for (int i = 0; i < 8 && name[i] != '\0'; ++i) {
-        prefix |= std::uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
+// Before the entries have DOS names their fields hold the first bytes of the host
+// name (NUL-padded), so that most comparisons touch no name.
+constexpr std::size_t keyBytes = std::tuple_size_v<DosFields>;
+
+void putNameKey(const char* name, HostEntry& entry) {
+    entry.dos.fill('\0');
+    for (std::size_t i = 0; i < keyBytes && name[i] != '\0'; ++i) {
+        entry.dos[i] = name[i];
     }
-    return prefix;
 }
 
-// Sorts the entries by host name. Before the entries have DOS names their fields
-// hold the prefix of the host name, so that most comparisons touch no name.
-void sortByHostName(HostDirectory& directory) {
-    for (HostEntry& entry : directory.entries) {
-        const std::uint64_t prefix = namePrefix(directory.hostNameText(entry));
-        std::memcpy(entry.dos.data(), &prefix, sizeof prefix);
+// Host-name order: by the keys, then, for names that agree in them and are longer,
+// by the rest.
+struct HostNameOrder {
+    const char* names;
+    bool operator()(const HostEntry& a, const HostEntry& b) const {
+        const int keys = std::memcmp(a.dos.data(), b.dos.data(), keyBytes);
+        if (keys != 0) {
+            return keys < 0;
+        }
+        if (std::memchr(a.dos.data(), '\0', keyBytes) != nullptr) {
+            return false;  // the same name, shorter than the key
+        }
+        return std::strcmp(names + a.nameOffset + keyBytes, names + b.nameOffset + keyBytes) < 0;
     }
-    const char* names = directory.names.data();
-    std::sort(directory.entries.begin(), directory.entries.end(),
-              [names](const HostEntry& a, const HostEntry& b) {
-                  std::uint64_t left = 0;
-                  std::uint64_t right = 0;
-                  std::memcpy(&left, a.dos.data(), sizeof left);
-                  std::memcpy(&right, b.dos.data(), sizeof right);
-                  if (left != right) {
-                      return left < right;
-                  }
-                  return std::strcmp(names + a.nameOffset, names + b.nameOffset) < 0;
-              });
+};
+
+void sortByHostName(HostDirectory& directory, WorkerPool* workers) {
+    for (HostEntry& entry : directory.entries) {
+        putNameKey(directory.hostNameText(entry), entry);
+    }
+    const HostNameOrder order{directory.names.data()};
+    if (workers != nullptr) {
+        sortInParallel(*workers, directory.entries.begin(), directory.entries.end(), order);
+    } else {
+        std::sort(directory.entries.begin(), directory.entries.end(), order);
+    }
 }
 
 // Enough entries to be worth a thread of their own when reading status.
@@ -133,7 +143,7 @@ const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
 }
 
 EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
-                        const std::vector<std::string>& leftOut) {
+                        const std::vector<std::string>& leftOut, WorkerPool* workers) {
     const int streamFd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
     DIR* stream = streamFd >= 0 ? fdopendir(streamFd) : nullptr;
     if (stream == nullptr) {
@@ -164,20 +174,24 @@ EntriesRead readEntries(const HostTree& tree, std::string_view relative, int dir
     }
     directory->names.shrinkToFit();
     directory->entries.shrinkToFit();
-    sortByHostName(*directory);
+    sortByHostName(*directory, workers);
     return {0, std::move(directory)};
 }
 
-void indexByDosName(HostDirectory& directory) {
+void indexByDosName(HostDirectory& directory, WorkerPool* workers) {
     directory.byDosName.resize(directory.entries.size());
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
         directory.byDosName[i] = static_cast<std::uint32_t>(i);
     }
     const HostEntry* entries = directory.entries.data();
-    std::sort(directory.byDosName.begin(), directory.byDosName.end(),
-              [entries](std::uint32_t a, std::uint32_t b) {
-                  return dosFieldsBefore(entries[a].dos, entries[b].dos);
-              });
+    const auto order = [entries](std::uint32_t a, std::uint32_t b) {
+        return dosFieldsBefore(entries[a].dos, entries[b].dos);
+    };
+    if (workers != nullptr) {
+        sortInParallel(*workers, directory.byDosName.begin(), directory.byDosName.end(), order);
+    } else {
+        std::sort(directory.byDosName.begin(), directory.byDosName.end(), order);
+    }
 }
 
 DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative) {

@@ -78,11 +78,13 @@ struct EntriesRead {
     int error = 0;  // DOS code
     std::shared_ptr<HostDirectory> directory;
 };
+// Sorted side by side on the workers where they are given.
 EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
-                        const std::vector<std::string>& leftOut = {});
+                        const std::vector<std::string>& leftOut = {},
+                        WorkerPool* workers = nullptr);
 
 // Sorts the index of a listing whose entries have their DOS names.
-void indexByDosName(HostDirectory& directory);
+void indexByDosName(HostDirectory& directory, WorkerPool* workers = nullptr);
 
 // Reads a directory of the tree and gives its entries the names a directory seen
 // for the first time gets.

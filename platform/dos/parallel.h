@@ -2,6 +2,7 @@
 // threads that are started once and then wait for work.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -51,5 +52,41 @@ class WorkerPool {
     std::condition_variable jobDone_;
     Job job_;
 };
+
+// Sorts [first, last) with `before`, side by side on the workers: the range is
+// split at its middle element (nth_element) into halves that are split again, a
+// level at a time, until there is a part per worker; then each part is sorted.
+template <typename Iterator, typename Before>
+void sortInParallel(WorkerPool& workers, Iterator first, Iterator last, Before before) {
+    constexpr std::size_t smallestPart = std::size_t{1} << 15;
+    const auto count = static_cast<std::size_t>(last - first);
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    std::vector<std::size_t> bounds{0, count};
+    while (bounds.size() - 1 < cores && count / (bounds.size() - 1) >= 2 * smallestPart) {
+        const std::size_t parts = bounds.size() - 1;
+        std::vector<std::size_t> split(parts);
+        workers.forEachPiece(parts, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t part = begin; part < end; ++part) {
+                split[part] = bounds[part] + (bounds[part + 1] - bounds[part]) / 2;
+                std::nth_element(first + static_cast<std::ptrdiff_t>(bounds[part]),
+                                 first + static_cast<std::ptrdiff_t>(split[part]),
+                                 first + static_cast<std::ptrdiff_t>(bounds[part + 1]), before);
+            }
+        });
+        std::vector<std::size_t> finer;
+        for (std::size_t part = 0; part < parts; ++part) {
+            finer.push_back(bounds[part]);
+            finer.push_back(split[part]);
+        }
+        finer.push_back(count);
+        bounds = std::move(finer);
+    }
+    workers.forEachPiece(bounds.size() - 1, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t part = begin; part < end; ++part) {
+            std::sort(first + static_cast<std::ptrdiff_t>(bounds[part]),
+                      first + static_cast<std::ptrdiff_t>(bounds[part + 1]), before);
+        }
+    });
+}
 
 }  // namespace fileopen

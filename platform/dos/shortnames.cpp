@@ -104,24 +104,28 @@ std::uint32_t hashOf(const DosFields& fields) {
     return static_cast<std::uint32_t>(mixed >> 32);
 }
 
-// The names in use: those taken before and those the entries keep, by reference
-// (index into `taken`, then entry number), in one open-addressed table.
+// The names in use: those taken before and those the entries keep as they are, by
+// reference (index into `taken`, then entry number) with their hash beside it, in
+// one open-addressed table kept at most half full. A tail name can meet only these.
 class NamesInUse {
   public:
     NamesInUse(const std::vector<DosFields>& taken,
-               const std::function<DosFields&(std::size_t)>& nameAt, std::size_t count)
-        : taken_(taken), nameAt_(nameAt), slots_((taken.size() + count) * 4 / 3 + 8, empty) {
+               const std::function<DosFields&(std::size_t)>& nameAt, std::size_t kept)
+        : taken_(taken), nameAt_(nameAt), slots_((taken.size() + kept) * 2 + 8, empty) {
         for (std::size_t i = 0; i < taken.size(); ++i) {
             insertReference(static_cast<std::uint32_t>(i));
         }
     }
 
     bool contains(const DosFields& fields) const {
-        for (std::size_t slot = slotOf(fields);; slot = next(slot)) {
-            if (slots_[slot] == empty) {
+        const std::uint32_t hash = hashOf(fields);
+        for (std::size_t slot = slotOf(hash);; slot = next(slot)) {
+            const std::uint64_t held = slots_[slot];
+            if (held == empty) {
                 return false;
             }
-            if (fieldsOf(slots_[slot]) == fields) {
+            if (static_cast<std::uint32_t>(held >> 32) == hash &&
+                fieldsOf(static_cast<std::uint32_t>(held)) == fields) {
                 return true;
             }
         }
@@ -132,26 +136,27 @@ class NamesInUse {
     }
 
   private:
-    static constexpr std::uint32_t empty = 0xFFFFFFFFU;
+    static constexpr std::uint64_t empty = ~std::uint64_t{0};
 
     const DosFields& fieldsOf(std::uint32_t reference) const {
         return reference < taken_.size() ? taken_[reference] : nameAt_(reference - taken_.size());
     }
-    std::size_t slotOf(const DosFields& fields) const {
-        return static_cast<std::size_t>((std::uint64_t{hashOf(fields)} * slots_.size()) >> 32);
+    std::size_t slotOf(std::uint32_t hash) const {
+        return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
     }
     std::size_t next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
     void insertReference(std::uint32_t reference) {
-        std::size_t slot = slotOf(fieldsOf(reference));
+        const std::uint32_t hash = hashOf(fieldsOf(reference));
+        std::size_t slot = slotOf(hash);
         while (slots_[slot] != empty) {
             slot = next(slot);
         }
-        slots_[slot] = reference;
+        slots_[slot] = (std::uint64_t{hash} << 32) | reference;
     }
 
     const std::vector<DosFields>& taken_;
     const std::function<DosFields&(std::size_t)>& nameAt_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> slots_;
 };
 
 // Hands out the lowest free numeric tail. Tails of k digits keep the first 7-k
@@ -164,15 +169,27 @@ class TailGenerator {
     explicit TailGenerator(const NamesInUse& inUse) : inUse_(inUse) {}
 
     DosFields next(const DosFields& basis) {
-        int first = 1;
         std::size_t basisLength = nameWidth;
         while (basisLength > 0 && basis[basisLength - 1] == ' ') {
             --basisLength;
         }
-        for (std::size_t digits = 1; digits < nameWidth; ++digits) {
+        // The bases that share the one-digit prefix share every longer one too, so
+        // the digit counts they used up are skipped at once.
+        Counter& oneDigit =
+            counters_.try_emplace(keyOf(basis, std::min(basisLength, nameWidth - 2), 1))
+                .first->second;
+        int first = 1;
+        for (std::size_t digits = 1; digits < oneDigit.firstOpenDigits; ++digits) {
+            first *= 10;
+        }
+        for (std::size_t digits = oneDigit.firstOpenDigits; digits < nameWidth; ++digits) {
             const int last = first * 10 - 1;
             const std::size_t prefix = std::min(basisLength, nameWidth - 1 - digits);
-            int& tail = nextTail_.try_emplace(keyOf(basis, prefix, digits), first).first->second;
+            Counter& counter =
+                digits == 1 ? oneDigit
+                            : counters_.try_emplace(keyOf(basis, prefix, digits)).first->second;
+            int& tail = counter.nextTail;
+            tail = std::max(tail, first);
             for (; tail <= last; ++tail) {
                 const DosFields candidate = withTail(basis, prefix, tail);
                 if (!inUse_.contains(candidate)) {
@@ -180,6 +197,7 @@ class TailGenerator {
                     return candidate;
                 }
             }
+            oneDigit.firstOpenDigits = digits + 1;
             first *= 10;
         }
         throw std::length_error("no numeric tail is left for the short name " + dosNameOf(basis));
@@ -207,14 +225,25 @@ class TailGenerator {
     static DosFields withTail(const DosFields& basis, std::size_t prefix, int tail) {
         DosFields name = blankFields();
         std::copy_n(basis.begin(), prefix, name.begin());
-        const std::string number = "~" + std::to_string(tail);
-        std::copy(number.begin(), number.end(), name.begin() + static_cast<std::ptrdiff_t>(prefix));
+        std::array<char, nameWidth> digits{};
+        std::size_t count = 0;
+        for (int rest = tail; rest > 0; rest /= 10) {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        }
+        name[prefix] = '~';
+        for (std::size_t i = 0; i < count; ++i) {
+            name[prefix + 1 + i] = digits[count - 1 - i];
+        }
         std::copy_n(basis.begin() + nameWidth, extensionWidth, name.begin() + nameWidth);
         return name;
     }
 
     const NamesInUse& inUse_;
-    std::unordered_map<Key, int, KeyHash> nextTail_;
+    struct Counter {
+        int nextTail = 0;
+        std::size_t firstOpenDigits = 1;  // kept in the one-digit key's counter
+    };
+    std::unordered_map<Key, Counter, KeyHash> counters_;
 };
 
 }  // namespace
@@ -261,7 +290,8 @@ void assignShortNames(std::size_t count,
                       const std::vector<DosFields>& taken, WorkerPool* workers) {
     std::vector<std::uint8_t> exact(count);
     candidates(count, hostNameAt, nameAt, exact, workers);
-    NamesInUse inUse(taken, nameAt, count);
+    const auto kept = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), 1));
+    NamesInUse inUse(taken, nameAt, kept);
     for (std::size_t i = 0; i < count; ++i) {
         if (exact[i] != 0) {
             if (inUse.contains(nameAt(i))) {
