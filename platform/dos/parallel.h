@@ -58,7 +58,7 @@ class WorkerPool {
 // level at a time, until there is a part per worker; then each part is sorted.
 template <typename Iterator, typename Before>
 void sortInParallel(WorkerPool& workers, Iterator first, Iterator last, Before before) {
-    constexpr std::size_t smallestPart = std::size_t{1} << 15;
+    constexpr std::size_t smallestPart = std::size_t{1} << 12;
     const auto count = static_cast<std::size_t>(last - first);
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::size_t> bounds{0, count};
