@@ -156,7 +156,7 @@ std::string styleChange(const std::optional<TerminalStyle>& current, const Termi
     if (current && *current == wanted) {
         return {};
     }
-    const std::string fromScratch = selectGraphicRendition(wanted);
+    std::string fromScratch = selectGraphicRendition(wanted);
     if (!current) {
         return fromScratch;
     }

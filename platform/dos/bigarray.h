@@ -48,7 +48,7 @@ class BigArray {
     const T* begin() const { return data_; }
     const T* end() const { return data_ + size_; }
 
-    void push_back(const T& value) {
+    void pushBack(const T& value) {
         if (size_ == capacity_) {
             reserve(capacity_ == 0 ? initialCapacity() : capacity_ * 2);
         }

@@ -163,7 +163,7 @@ EntriesRead readEntries(const HostTree& tree, std::string_view relative, int dir
             read.nameOffset = static_cast<std::uint32_t>(directory->names.size());
             read.kind = kindOf(tree, relative, directoryFd, *entry);
             directory->names.append(entry->d_name, std::strlen(entry->d_name) + 1);
-            directory->entries.push_back(read);
+            directory->entries.pushBack(read);
         }
         errno = 0;
     }

@@ -38,7 +38,7 @@ void addDeparted(HostDirectory& into, const char* hostName, const DosFields& dos
     name.nameOffset = static_cast<std::uint32_t>(into.names.size());
     name.dos = dos;
     into.names.append(hostName, std::strlen(hostName) + 1);
-    into.entries.push_back(name);
+    into.entries.pushBack(name);
 }
 
 // The names before that the fresh listing no longer holds, merged in host-name order.

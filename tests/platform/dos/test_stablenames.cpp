@@ -25,7 +25,7 @@ HostDirectory listingOf(const std::vector<Named>& names) {
         entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
         entry.dos = dosFieldsOf(name.dosName);
         listing.names.append(name.hostName.c_str(), name.hostName.size() + 1);
-        listing.entries.push_back(entry);
+        listing.entries.pushBack(entry);
     }
     return listing;
 }
