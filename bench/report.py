@@ -163,20 +163,20 @@ def drawn_to_dialog(data, size):
         return "-", None
     aim = "aim 0.5 met" if r <= 0.5 else "aim 0.5 not met"
     return f"{text(data[('fileopen', size)]['drawn_ms'])} / " \
-           f"{text(data[('dialog', size)]['drawn_ms'])} ms = {r:.2f} ({aim})", r <= 0.6
+           f"{text(data[('dialog', size)]['drawn_ms'])} ms = {r:.3f} ({aim})", r <= 0.6
 
 
 def drawn_to_mc(data, size):
     a, b = data[("fileopen", size)]["drawn_ms"], data[("mc", size)]["drawn_ms"]
     r = ratio(a, b)
-    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.2f}", r < 1.0)
+    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}", r < 1.0)
 
 
 def peak_to_dialog(limit):
     def check(data, size):
         a, b = data[("fileopen", size)]["peak_mib"], data[("dialog", size)]["peak_mib"]
         r = ratio(a, b)
-        return ("-", None) if r is None else (f"{text(a)} / {text(b)} MiB = {r:.2f}", r <= limit)
+        return ("-", None) if r is None else (f"{text(a)} / {text(b)} MiB = {r:.3f}", r <= limit)
     return check
 
 
@@ -196,7 +196,7 @@ def idle_switches(data, size):
 def exit_to_dialog(data, size):
     a, b = data[("fileopen", size)]["exit_ms"], data[("dialog", size)]["exit_ms"]
     r = ratio(a, b)
-    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.2f}", r <= 1.1)
+    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}", r <= 1.1)
 
 
 def targets(sizes):
