@@ -93,13 +93,21 @@ class Child:
         return self.now()
 
     def cpu_seconds(self):
-        try:
-            with open(f"/proc/{self.pid}/schedstat") as f:
-                return int(f.read().split()[0]) / 1e9
-        except OSError:
+        """Processor time of all threads alive now (of the whole process from
+        /proc/PID/stat, in clock ticks, where the kernel keeps no schedstat)."""
+        paths = glob.glob(f"/proc/{self.pid}/task/*/schedstat")
+        if not paths:
             with open(f"/proc/{self.pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
             return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        total = 0
+        for path in paths:
+            try:
+                with open(path) as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass  # the thread has ended
+        return total / 1e9
 
     def context_switches(self):
         """Voluntary and involuntary switches, summed over the threads alive now."""
