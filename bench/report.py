@@ -140,12 +140,13 @@ def print_gbench(gbench, sizes):
         return
     names = list(dict.fromkeys(name for name, _ in gbench))
 
-    def cell(name, size):
+    def cell(name, size, unit=""):
         v = gbench.get((name, size))
         if v is None:
             return "-"
         digits = 3 if v["ms"] < 10 else 1
-        return text(v["ms"], digits) + ("" if v["bytes"] is None else f" ({v['bytes']:.0f} B)")
+        sent = "" if v["bytes"] is None else f" ({v['bytes']:.0f} B)"
+        return text(v["ms"], digits) + unit + sent
 
     rows = [[name] + [cell(name, s) for s in sizes] for name in names
             if any((name, s) in gbench for s in sizes)]
@@ -153,7 +154,7 @@ def print_gbench(gbench, sizes):
           ["benchmark"] + [f"{s:,} files" for s in sizes], rows)
     for name in names:
         if (name, None) in gbench:
-            print(f"{name}: {cell(name, None)} ms")
+            print(f"{name}: {cell(name, None, ' ms')}")
 
 
 # A target's verdict at one size: (figure text, holds or None where there is no figure).
