@@ -54,6 +54,9 @@ clean:
 	rm -rf $(BUILD)
 
 # Benchmarks and whole-process figures beside dialog and mc (bench/run); never part of test.
+# Sizes 100, 10,000 and 100,000 files; a million is opt-in:
+#   BENCH_SIZES="100 10000 100000 1000000" make bench
+# BENCH_RUNS, BENCH_FIXTURES and BENCH_SKIP_GBENCH as bench/run --help says.
 .PHONY: bench
 bench: build
 	bench/run $(BUILD)

@@ -1,17 +1,21 @@
-// Benchmarks of the in-process steps of the dialog over fixture directories of 100,
-// 10,000 and 100,000 files (made once, on first use, and removed at the end): the
-// 8.3 names, the DIR listing, its conversion into records, the whole relist, the
-// dialog from start to its first key, a scrolling key in a pane, and what the
-// terminal layer sends for one changed row.
+// Benchmarks of the in-process steps of the dialog over fixture directories of the
+// sizes in BENCH_SIZES (default 100, 10,000 and 100,000 files): the 8.3 names, the
+// DIR listing, its conversion into records, the whole relist, the dialog from start
+// to its first key, a scrolling key in a pane, and what the terminal layer sends
+// for one changed row. A fixture is taken from BENCH_FIXTURES/fx-N where that
+// directory exists (bench/run makes them there); otherwise it is made on first use
+// in a temporary directory and removed at the end.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,30 @@ namespace fileopen::bench {
 
 namespace {
 
-constexpr std::array<std::int64_t, 3> fileCounts = {100, 10000, 100000};
+// The fixture sizes to run: BENCH_SIZES, a list of counts, or the default ones.
+std::vector<std::int64_t> fileCounts() {
+    const char* listed = std::getenv("BENCH_SIZES");
+    std::istringstream text(listed != nullptr ? listed : "100 10000 100000");
+    std::vector<std::int64_t> counts;
+    for (std::int64_t count = 0; text >> count;) {
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+// BENCH_FIXTURES/fx-COUNT, where it is a directory.
+std::optional<std::string> cachedFixture(std::int64_t count) {
+    const char* cache = std::getenv("BENCH_FIXTURES");
+    if (cache == nullptr || cache[0] == '\0') {
+        return std::nullopt;
+    }
+    const std::string path = std::string(cache) + "/fx-" + std::to_string(count);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    return path;
+}
 
 // A console whose every key is Esc and that shows nothing.
 class EscConsole : public Console {
@@ -51,10 +78,8 @@ class Fixtures {
     const std::string& directory(std::int64_t count) {
         auto found = made_.find(count);
         if (found == made_.end()) {
-            const std::string path = root_ + "/files" + std::to_string(count);
-            mkdir(path.c_str(), 0755);
-            makeFixture(path, static_cast<std::size_t>(count));
-            found = made_.emplace(count, path).first;
+            const std::optional<std::string> cached = cachedFixture(count);
+            found = made_.emplace(count, cached ? *cached : madeFixture(count)).first;
         }
         return found->second;
     }
@@ -68,6 +93,13 @@ class Fixtures {
     }
 
   private:
+    std::string madeFixture(std::int64_t count) const {
+        const std::string path = root_ + "/files" + std::to_string(count);
+        mkdir(path.c_str(), 0755);
+        makeFixture(path, static_cast<std::size_t>(count));
+        return path;
+    }
+
     std::string root_;
     std::map<std::int64_t, std::string> made_;
 };
@@ -260,7 +292,7 @@ void terminalPaneKey(benchmark::State& state, Fixtures& fixtures, bool scroll) {
 }
 
 void registerSizes(benchmark::internal::Benchmark* benchmark) {
-    for (const std::int64_t count : fileCounts) {
+    for (const std::int64_t count : fileCounts()) {
         benchmark->Arg(count);
     }
 }

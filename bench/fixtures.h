@@ -1,7 +1,9 @@
-// Fixture directories for the benchmarks: files with realistic mixed names (short
-// ones that keep their name, long ones that get ~n tails, some with accents and a
-// few hidden), sizes and times, plus 50 subdirectories. The same count always gives
-// the same names.
+// Fixture directories for the benchmarks: files with the names of a real home or
+// project directory (camera files, office documents with spaces, source files,
+// logs, short names, long descriptive names up to 250 bytes, about 1% non-ASCII;
+// 38 bytes on average, about 80% longer than 15), varied sizes and times, plus 50
+// subdirectories. No name starts with a dot. The same count always gives the same
+// names.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +13,15 @@
 namespace fileopen::bench {
 
 constexpr std::size_t fixtureSubdirectories = 50;
+// The first file and the first directory: no other name starts with "0", so they
+// sort first in every order and mark a drawn list.
+constexpr const char* firstFixtureFile = "00-README.txt";
+constexpr const char* firstFixtureDirectory = "00-archive";
 
-// The host names of the files of a fixture with this many files. The first one
-// sorts first in every order ("0000-first.txt").
+// The host names of the files of a fixture with this many files, all distinct,
+// firstFixtureFile first.
 std::vector<std::string> fixtureFileNames(std::size_t count);
-// The host names of its subdirectories; the first sorts first ("0000-first-dir").
+// The host names of its subdirectories, firstFixtureDirectory first.
 std::vector<std::string> fixtureDirectoryNames();
 
 // Makes the fixture in `directory`, which must exist and be empty. Throws

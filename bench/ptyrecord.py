@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one program on a pseudo-terminal of its own, shows its output on ours (a
-tmux pane) and measures it: time to a drawn screen, idle processor time, latency
-and bytes of each Down key, peak memory and the time from the exit key to its end.
+tmux pane) and measures it: time to a drawn screen, idle processor time and
+context switches, latency and bytes of each Down key, peak memory and the time from
+the exit key to its end.
 
     ptyrecord.py --marker TEXT [--before KEY...] [--downs N] --exit KEY
                  [--skip-keys] --out FILE -- PROGRAM ARGS...
@@ -12,6 +13,7 @@ a while. Keys: tab, down, esc, f10. The figures go to FILE as JSON.
 
 import argparse
 import fcntl
+import glob
 import json
 import os
 import pty
@@ -91,13 +93,38 @@ class Child:
         return self.now()
 
     def cpu_seconds(self):
-        try:
-            with open(f"/proc/{self.pid}/schedstat") as f:
-                return int(f.read().split()[0]) / 1e9
-        except OSError:
+        """Processor time of all threads alive now (of the whole process from
+        /proc/PID/stat, in clock ticks, where the kernel keeps no schedstat)."""
+        paths = glob.glob(f"/proc/{self.pid}/task/*/schedstat")
+        if not paths:
             with open(f"/proc/{self.pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
             return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        total = 0
+        for path in paths:
+            try:
+                with open(path) as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass  # the thread has ended
+        return total / 1e9
+
+    def context_switches(self):
+        """Voluntary and involuntary switches, summed over the threads alive now."""
+        total = 0
+        for path in glob.glob(f"/proc/{self.pid}/task/*/status"):
+            try:
+                with open(path) as f:
+                    for line in f:
+                        if line.startswith(("voluntary_ctxt_switches:",
+                                            "nonvoluntary_ctxt_switches:")):
+                            total += int(line.split()[1])
+            except OSError:
+                pass  # the thread has ended
+        return total
+
+    def threads(self):
+        return len(glob.glob(f"/proc/{self.pid}/task/*"))
 
     def peak_kib(self):
         with open(f"/proc/{self.pid}/status") as f:
@@ -138,11 +165,13 @@ def main():
         result["drawn_ms"] = 1000 * (last if last is not None else seen)
 
     if child.exited is None and result["drawn_ms"] is not None:
-        cpu = child.cpu_seconds()
+        cpu, switches = child.cpu_seconds(), child.context_switches()
         started = time.monotonic()
         while time.monotonic() - started < IDLE_SECONDS:
             child.read(IDLE_SECONDS - (time.monotonic() - started))
+        result["idle_switches"] = child.context_switches() - switches
         result["idle_percent"] = 100 * (child.cpu_seconds() - cpu) / (time.monotonic() - started)
+        result["threads"] = child.threads()
 
         for key in options.before:
             child.send(key)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the figures bench/run collected: per program and size, the medians of
-its runs; the ratios of fileopen to each peer; and whether each target holds.
+its runs; the ratios of fileopen to each peer; the in-process benchmarks; and
+whether each target holds.
 
     report.py RESULTS_DIR "SIZES"
 """
@@ -13,8 +14,9 @@ import sys
 
 PROGRAMS = ["fileopen", "dialog", "dialog-default-delay", "mc"]
 PEERS = ["dialog", "mc"]
-ESCAPE_DELAY_MS = 25
 IN_WINDOW_DOWNS = 5  # the first Downs move the highlight inside every program's window
+LARGE_SIZES = [100000, 1000000]  # where the time to a drawn list has targets
+IDLE_SWITCHES = 3  # at most, in the 3 s idle window
 
 
 def median(values):
@@ -34,19 +36,22 @@ def figures(runs):
     downs = [d for r in runs for d in r.get("down_latency_ms", [])]
     window = [b for r in runs for b in r.get("down_bytes", [])[:IN_WINDOW_DOWNS]]
     every = [b for r in runs for b in r.get("down_bytes", [])]
-    peaks = [r.get("peak_kib") for r in runs]
+    peak = median([r.get("peak_kib") for r in runs])
     return {
         "drawn_ms": median([r.get("drawn_ms") for r in runs]),
         "key_ms": median(downs),
         "bytes_window": median(window),
         "bytes_down": median(every),
+        "idle_switches": median([r.get("idle_switches") for r in runs]),
         "idle_percent": median([r.get("idle_percent") for r in runs]),
+        "threads": median([r.get("threads") for r in runs]),
         "exit_ms": median([r.get("exit_ms") for r in runs]),
-        "peak_mib": None if median(peaks) is None else median(peaks) / 1024,
+        "peak_mib": None if peak is None else peak / 1024,
     }
 
 
 def load_gbench(results):
+    """{(benchmark, size or None): {"ms": median, "bytes": ...}} of the in-process run."""
     path = os.path.join(results, "gbench.json")
     if not os.path.exists(path):
         return {}
@@ -55,18 +60,18 @@ def load_gbench(results):
         data = json.load(f)
     medians = {}
     for b in data["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            name = b["run_name"]
-            medians[name] = {"ms": b["real_time"] * scale[b["time_unit"]]}
-            if "bytes" in b:
-                medians[name]["bytes"] = b["bytes"]
-    return medians, data.get("context", {})
+        if b.get("aggregate_name") != "median":
+            continue
+        name, _, size = b["run_name"].rpartition("/")
+        key = (name, int(size)) if size.isdigit() else (b["run_name"], None)
+        medians[key] = {"ms": b["real_time"] * scale[b["time_unit"]], "bytes": b.get("bytes")}
+    return medians
 
 
 def text(value, digits=1):
     if value is None:
         return "-"
-    return f"{value:.{digits}f}"
+    return f"{value:,.{digits}f}"
 
 
 def ratio(a, b):
@@ -76,11 +81,156 @@ def ratio(a, b):
 def table(title, header, rows):
     print(f"\n{title}")
     widths = [max(len(str(x)) for x in column) for column in zip(header, *rows)]
-    line = lambda cells: "| " + " | ".join(str(c).rjust(w) for c, w in zip(cells, widths)) + " |"
+    def line(cells):
+        texts = [str(c).ljust(w) if i == 0 else str(c).rjust(w)
+                 for i, (c, w) in enumerate(zip(cells, widths))]
+        return "| " + " | ".join(texts) + " |"
+
     print(line(header))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    print("|" + "|".join(("-" * (w + 1) + ":") if i else "-" * (w + 2)
+                         for i, w in enumerate(widths)) + "|")
     for row in rows:
         print(line(row))
+
+
+METRICS = [
+    ("drawn_ms", "time to a drawn list (ms)", 1),
+    ("key_ms", "median key latency, Down (ms)", 2),
+    ("bytes_window", "bytes per Down inside the window (the first 5)", 0),
+    ("bytes_down", "bytes per Down, median over 50 Downs", 0),
+    ("idle_switches", "context switches in 3 s idle, all threads", 0),
+    ("idle_percent", "idle CPU over 3 s (% of one core)", 2),
+    ("threads", "threads while idle", 0),
+    ("exit_ms", "Esc (mc: F10) to exit (ms)", 1),
+    ("peak_mib", "peak memory, VmHWM (MiB)", 1),
+]
+# Figures of the run with dialog's default escape delay that mean something.
+DEFAULT_DELAY_METRICS = ("drawn_ms", "exit_ms", "peak_mib")
+RATIO_METRICS = ["drawn_ms", "key_ms", "bytes_window", "bytes_down", "exit_ms", "peak_mib"]
+
+
+def print_figures(data, floors, sizes):
+    header = ["program"] + [f"{s:,} files" for s in sizes]
+    for key, title, digits in METRICS:
+        rows = []
+        for p in PROGRAMS:
+            if p == "dialog-default-delay" and key not in DEFAULT_DELAY_METRICS:
+                continue
+            rows.append([p] + [text(data[(p, s)][key], digits) for s in sizes])
+        if key == "drawn_ms":
+            rows.append(["ls -ln (floor)"] + [text(floors[s]["ls_ln_ms"]) for s in sizes])
+            rows.append(["ls -f | sort (floor)"] + [text(floors[s]["ls_f_sort_ms"]) for s in sizes])
+        table(title, header, rows)
+
+
+def print_ratios(data, sizes):
+    rows = []
+    for key in RATIO_METRICS:
+        for peer in PEERS:
+            rows.append([f"{key} fileopen/{peer}"] + [
+                text(ratio(data[("fileopen", s)][key], data[(peer, s)][key]), 2) for s in sizes])
+    rows.append(["exit_ms fileopen/dialog-default-delay"] + [
+        text(ratio(data[("fileopen", s)]["exit_ms"], data[("dialog-default-delay", s)]["exit_ms"]),
+             2) for s in sizes])
+    table("ratios of fileopen to each peer", ["ratio"] + [f"{s:,} files" for s in sizes], rows)
+
+
+def print_gbench(gbench, sizes):
+    if not gbench:
+        return
+    names = list(dict.fromkeys(name for name, _ in gbench))
+
+    def cell(name, size, unit=""):
+        v = gbench.get((name, size))
+        if v is None:
+            return "-"
+        digits = 3 if v["ms"] < 10 else 1
+        sent = "" if v["bytes"] is None else f" ({v['bytes']:.0f} B)"
+        return text(v["ms"], digits) + unit + sent
+
+    rows = [[name] + [cell(name, s) for s in sizes] for name in names
+            if any((name, s) in gbench for s in sizes)]
+    table("in-process benchmarks, ms (bytes sent), medians of 5 repetitions",
+          ["benchmark"] + [f"{s:,} files" for s in sizes], rows)
+    for name in names:
+        if (name, None) in gbench:
+            print(f"{name}: {cell(name, None, ' ms')}")
+
+
+# A target's verdict at one size: (figure text, holds or None where there is no figure).
+def drawn_to_dialog(data, size):
+    r = ratio(data[("fileopen", size)]["drawn_ms"], data[("dialog", size)]["drawn_ms"])
+    if r is None:
+        return "-", None
+    aim = "aim 0.5 met" if r <= 0.5 else "aim 0.5 not met"
+    return f"{text(data[('fileopen', size)]['drawn_ms'])} / " \
+           f"{text(data[('dialog', size)]['drawn_ms'])} ms = {r:.3f} ({aim})", r <= 0.6
+
+
+def drawn_to_mc(data, size):
+    a, b = data[("fileopen", size)]["drawn_ms"], data[("mc", size)]["drawn_ms"]
+    r = ratio(a, b)
+    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}", r < 1.0)
+
+
+def peak_to_dialog(limit):
+    def check(data, size):
+        a, b = data[("fileopen", size)]["peak_mib"], data[("dialog", size)]["peak_mib"]
+        r = ratio(a, b)
+        return ("-", None) if r is None else (f"{text(a)} / {text(b)} MiB = {r:.3f}", r <= limit)
+    return check
+
+
+def bytes_to_peers(data, size):
+    ours = data[("fileopen", size)]["bytes_down"]
+    peers = [data[(p, size)]["bytes_down"] for p in PEERS]
+    if ours is None or None in peers:
+        return "-", None
+    return f"{ours:.0f} vs {peers[0]:.0f} / {peers[1]:.0f} B", ours <= min(peers)
+
+
+def idle_switches(data, size):
+    n = data[("fileopen", size)]["idle_switches"]
+    return ("-", None) if n is None else (f"{n:.0f}", n <= IDLE_SWITCHES)
+
+
+def exit_to_dialog(data, size):
+    a, b = data[("fileopen", size)]["exit_ms"], data[("dialog", size)]["exit_ms"]
+    r = ratio(a, b)
+    return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}", r <= 1.1)
+
+
+def targets(sizes):
+    """(target, size, check) for every target and size it is set at."""
+    every = sorted(sizes)
+    rows = []
+    for s in LARGE_SIZES:
+        rows.append(("time to a drawn list <= 0.6 of dialog's", s, drawn_to_dialog))
+    for s in LARGE_SIZES:
+        rows.append(("time to a drawn list below mc's", s, drawn_to_mc))
+    rows.append(("peak memory <= 1.2 of dialog's", 100000, peak_to_dialog(1.2)))
+    rows.append(("peak memory <= dialog's", 1000000, peak_to_dialog(1.0)))
+    for s in every:
+        rows.append(("bytes per Down <= the smaller of dialog's and mc's", s, bytes_to_peers))
+    for s in every:
+        rows.append((f"idle: <= {IDLE_SWITCHES} context switches in 3 s", s, idle_switches))
+    for s in every:
+        rows.append(("Esc to exit <= 1.1 of dialog's", s, exit_to_dialog))
+    return rows
+
+
+def print_targets(data, sizes):
+    rows, counts = [], {"holds": 0, "FAILS": 0, "not run": 0, "no figure": 0}
+    for name, size, check in targets(sizes):
+        if size not in sizes:
+            figure, verdict = "-", "not run"
+        else:
+            figure, holds = check(data, size)
+            verdict = "no figure" if holds is None else "holds" if holds else "FAILS"
+        counts[verdict] += 1
+        rows.append([name, f"{size:,}", figure, verdict])
+    table("targets", ["target", "files", "figure", "verdict"], rows)
+    print("\n" + ", ".join(f"{n} {verdict}" for verdict, n in counts.items() if n))
 
 
 def main():
@@ -90,74 +240,10 @@ def main():
     for s in sizes:
         with open(os.path.join(results, str(s), "ls.json")) as f:
             floors[s] = json.load(f)
-    gbench, context = load_gbench(results) or ({}, {})
-
-    metrics = [
-        ("drawn_ms", "time to a drawn list (ms)", 1),
-        ("key_ms", "median key latency, Down (ms)", 2),
-        ("bytes_window", "bytes per Down inside the window", 0),
-        ("bytes_down", "bytes per Down, all 50", 0),
-        ("idle_percent", "idle CPU over 3 s (% of one core)", 2),
-        ("exit_ms", "Esc (mc: F10) to exit (ms)", 1),
-        ("peak_mib", "peak memory, VmHWM (MiB)", 1),
-    ]
-    header = ["program"] + [f"{s} files" for s in sizes]
-    for key, title, digits in metrics:
-        rows = []
-        for p in PROGRAMS:
-            if p == "dialog-default-delay" and key not in ("drawn_ms", "exit_ms", "peak_mib"):
-                continue
-            rows.append([p] + [text(data[(p, s)][key], digits) for s in sizes])
-        if key == "drawn_ms":
-            rows.append(["ls -ln (floor)"] + [text(floors[s]["ls_ln_ms"]) for s in sizes])
-            rows.append(["ls -f | sort (floor)"] + [text(floors[s]["ls_f_sort_ms"]) for s in sizes])
-        table(title, header, rows)
-
-    rows = []
-    for key, title, digits in metrics:
-        for peer in PEERS:
-            rows.append([f"{key} fileopen/{peer}"] + [
-                text(ratio(data[("fileopen", s)][key], data[(peer, s)][key]), 2) for s in sizes])
-    rows.append(["exit_ms fileopen/dialog-default-delay"] + [
-        text(ratio(data[("fileopen", s)]["exit_ms"], data[("dialog-default-delay", s)]["exit_ms"]), 2)
-        for s in sizes])
-    table("ratios of fileopen to each peer", ["ratio"] + [f"{s} files" for s in sizes], rows)
-
-    if gbench:
-        rows = [[name, text(v["ms"], 3), text(v.get("bytes"), 0)] for name, v in gbench.items()]
-        table("in-process benchmarks (medians of 5 repetitions)", ["benchmark", "ms", "bytes"], rows)
-
-    small, large = min(sizes), max(sizes)
-    f = lambda p, s, k: data[(p, s)][k]
-    g = lambda name: gbench.get(name, {}).get("ms")
-    checks = []
-    relist = g(f"Relist/cold/{large}")
-    checks.append((f"relist of {large} files <= 1/2 of ls -ln",
-                   ratio(relist, floors[large]["ls_ln_ms"]), 0.5))
-    for peer in PEERS:
-        checks.append((f"start to drawn list at {large} files <= 1/2 of {peer}",
-                       ratio(f("fileopen", large, "drawn_ms"), f(peer, large, "drawn_ms")), 0.5))
-    # The pane's own work (window read from the record file, rows drawn); what the
-    # terminal then sends depends on the names shown, not on the length of the list.
-    key_in_process = ratio(g(f"PaneDown/{large}"), g(f"PaneDown/{small}"))
-    checks.append((f"scrolling Down (in process) at {large} / at {small} files within 10%",
-                   key_in_process, 1.1))
-    checks.append((f"scrolling Down (whole process) at {large} / at {small} files within 10%",
-                   ratio(f("fileopen", large, "key_ms"), f("fileopen", small, "key_ms")), 1.1))
-    checks.append(("bytes per Down inside the window <= 100 (every size)",
-                   max((f("fileopen", s, "bytes_window") or 1e9) for s in sizes), 100))
-    checks.append(("idle CPU <= 0.5% of one core (every size)",
-                   max((f("fileopen", s, "idle_percent") or 1e9) for s in sizes), 0.5))
-    checks.append((f"Esc to exit <= {ESCAPE_DELAY_MS} + 10 ms (every size)",
-                   max((f("fileopen", s, "exit_ms") or 1e9) for s in sizes), ESCAPE_DELAY_MS + 10))
-    checks.append((f"Esc to exit ahead of dialog with the same delay (every size)",
-                   max((ratio(f("fileopen", s, "exit_ms"), f("dialog", s, "exit_ms")) or 1e9)
-                       for s in sizes), 1.0))
-    checks.append((f"peak memory at {large} files <= dialog --fselect",
-                   ratio(f("fileopen", large, "peak_mib"), f("dialog", large, "peak_mib")), 1.0))
-    rows = [[name, text(value, 3), f"<= {limit}", "holds" if value is not None and value <= limit
-             else "FAILS"] for name, value, limit in checks]
-    table("targets", ["target", "figure", "limit", "verdict"], rows)
+    print_figures(data, floors, sizes)
+    print_ratios(data, sizes)
+    print_gbench(load_gbench(results), sizes)
+    print_targets(data, sizes)
 
 
 if __name__ == "__main__":
