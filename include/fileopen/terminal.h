@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ class TerminalConsole : public Console {
     void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int foreground, int background);
-    void readInput(int timeoutMilliseconds);
+    void readInput(std::chrono::nanoseconds timeout);
 
     ::screen* terminal_;
     Streams streams_;

@@ -384,9 +384,12 @@ short TerminalConsole::colourPair(int foreground, int background) {
     return pair;
 }
 
-void TerminalConsole::readInput(int timeoutMilliseconds) {
+void TerminalConsole::readInput(std::chrono::nanoseconds timeout) {
     pollfd request{fileno(streams_.input), POLLIN, 0};
-    const int ready = poll(&request, 1, timeoutMilliseconds);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timespec wait{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>((timeout - seconds).count())};
+    const int ready = ppoll(&request, 1, &wait, nullptr);
     if (ready <= 0) {
         return;
     }
@@ -429,7 +432,7 @@ InputEvent TerminalConsole::nextInput() {
         return {};
     }
     throwOnTerminationRequest();
-    readInput(0);
+    readInput(std::chrono::nanoseconds(0));
     InputEvent input = decoder_->nextInput(monotonicNow());
     if (!input.empty()) {
         return input;
@@ -439,10 +442,13 @@ InputEvent TerminalConsole::nextInput() {
         // ends it, rather than polling a dead terminal for ever.
         throw TerminationRequest(SIGHUP);
     }
-    int wait = idleWaitMilliseconds;
+    // Until the escape delay of a pending Esc runs out, to the moment, else idle.
+    std::chrono::nanoseconds wait = std::chrono::milliseconds(idleWaitMilliseconds);
     if (const auto deadline = decoder_->deadline()) {
-        const auto left = (*deadline - monotonicNow()).count();
-        wait = static_cast<int>(std::clamp<long long>(left + 1, 0, idleWaitMilliseconds));
+        const auto left = *deadline - std::chrono::steady_clock::now().time_since_epoch();
+        wait = std::clamp<std::chrono::nanoseconds>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(left), std::chrono::nanoseconds(0),
+            wait);
     }
     readInput(wait);
     throwOnTerminationRequest();

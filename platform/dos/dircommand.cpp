@@ -180,7 +180,7 @@ struct ListingPlan {
 
 // Entries whose sizes and times are read together, side by side, and then written
 // out: enough for every core, little memory.
-constexpr std::size_t linesPerStep = 16384;
+constexpr std::size_t linesPerStep = 32768;
 
 // The entry lines in listing order, a step at a time, passed on block by block;
 // gives the bytes the entries hold, or a DOS code in `error`.

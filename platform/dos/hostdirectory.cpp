@@ -92,7 +92,7 @@ void sortByHostName(HostDirectory& directory, WorkerPool* workers) {
 }
 
 // Enough entries to be worth a thread of their own when reading status.
-constexpr std::size_t statusPiece = 1024;
+constexpr std::size_t statusPiece = 2048;
 
 // What a size and time read tells; false when the entry cannot be read.
 bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {

@@ -24,15 +24,17 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::start() {
-    started_ = true;
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+void WorkerPool::start(std::size_t wanted) {
+    if (threadsExhausted_ || threads_.size() >= wanted) {
+        return;
+    }
     try {
-        for (std::size_t i = 1; i < cores; ++i) {
+        while (threads_.size() < wanted) {
             threads_.emplace_back([this] { serve(); });
         }
     } catch (const std::system_error&) {
         // No more threads to be had: those started share the work.
+        threadsExhausted_ = true;
     }
 }
 
@@ -72,9 +74,10 @@ void WorkerPool::forEachPiece(std::size_t count, std::size_t minimumPiece,
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!started_) {
-        start();
-    }
+    // As many threads as the range has pieces for, up to one per core: a small
+    // range starts few, and a program that ends soon after has few to end.
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    start(std::min(count / minimumPiece, cores) - 1);
     const std::size_t pieces =
         std::clamp<std::size_t>(count / minimumPiece, 1, threads_.size() + 1);
     job_.work = &work;

@@ -23,9 +23,9 @@ class WorkerPool {
     // once, side by side on up to one thread per core (the calling thread among
     // them), each piece at least minimumPiece items long; a small range is worked
     // in the calling thread alone. Each item belongs to exactly one piece, so
-    // results stored by item do not depend on the split. The threads are started
-    // on the first range that needs them; when none can be started the calling
-    // thread works every piece itself. The work must not throw.
+    // results stored by item do not depend on the split. Threads are started as
+    // ranges need them and then wait for the next; when none can be started the
+    // calling thread works every piece itself. The work must not throw.
     void forEachPiece(std::size_t count, std::size_t minimumPiece,
                       const std::function<void(std::size_t begin, std::size_t end)>& work);
 
@@ -39,13 +39,14 @@ class WorkerPool {
         std::size_t generation = 0;
     };
 
-    void start();
+    // Starts threads until there are `wanted` (the calling thread works too).
+    void start(std::size_t wanted);
     void serve();
     // Works pieces of the job until none is left; called with the lock held.
     void workPieces(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> threads_;
-    bool started_ = false;
+    bool threadsExhausted_ = false;  // no more threads could be started
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable workWaiting_;
