@@ -1,11 +1,15 @@
 #include "platform/dos/parallel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace fileopen {
 
 namespace {
+
+// How long a thread waits for the next range before it ends.
+constexpr std::chrono::milliseconds idleLife(100);
 
 std::size_t pieceBegin(std::size_t count, std::size_t pieces, std::size_t piece) {
     return count * piece / pieces;
@@ -20,30 +24,52 @@ WorkerPool::~WorkerPool() {
     }
     workWaiting_.notify_all();
     for (std::thread& thread : threads_) {
-        thread.join();
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 }
 
 void WorkerPool::start(std::size_t wanted) {
-    if (threadsExhausted_ || threads_.size() >= wanted) {
+    if (threadsExhausted_) {
         return;
     }
     try {
-        while (threads_.size() < wanted) {
-            threads_.emplace_back([this] { serve(); });
+        // A slot whose thread has ended is used again: that thread has let go of
+        // the lock, so joining it here is immediate.
+        for (std::size_t slot = 0; slot < threads_.size() && serving_ < wanted; ++slot) {
+            if (ended_[slot]) {
+                if (threads_[slot].joinable()) {
+                    threads_[slot].join();
+                }
+                threads_[slot] = std::thread([this, slot] { serve(slot); });
+                ended_[slot] = false;
+                ++serving_;
+            }
+        }
+        while (serving_ < wanted) {
+            ended_.push_back(false);
+            threads_.emplace_back([this, slot = threads_.size()] { serve(slot); });
+            ++serving_;
         }
     } catch (const std::system_error&) {
         // No more threads to be had: those started share the work.
         threadsExhausted_ = true;
+        if (ended_.size() > threads_.size()) {
+            ended_.pop_back();
+        }
     }
 }
 
-void WorkerPool::serve() {
+void WorkerPool::serve(std::size_t slot) {
     std::unique_lock<std::mutex> lock(mutex_);
-    std::size_t seen = 0;
+    std::size_t seen = 0;  // so that a job posted since the start is worked too
     for (;;) {
-        workWaiting_.wait(lock, [&] { return stopping_ || job_.generation != seen; });
-        if (stopping_) {
+        const bool called = workWaiting_.wait_for(
+            lock, idleLife, [&] { return stopping_ || job_.generation != seen; });
+        if (stopping_ || !called) {
+            ended_[slot] = true;
+            --serving_;
             return;
         }
         seen = job_.generation;
@@ -78,8 +104,7 @@ void WorkerPool::forEachPiece(std::size_t count, std::size_t minimumPiece,
     // range starts few, and a program that ends soon after has few to end.
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     start(std::min(count / minimumPiece, cores) - 1);
-    const std::size_t pieces =
-        std::clamp<std::size_t>(count / minimumPiece, 1, threads_.size() + 1);
+    const std::size_t pieces = std::clamp<std::size_t>(count / minimumPiece, 1, serving_ + 1);
     job_.work = &work;
     job_.count = count;
     job_.pieces = pieces;

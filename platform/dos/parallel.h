@@ -1,5 +1,6 @@
 // Work over a range of independent items, spread over the processor's cores by
-// threads that are started once and then wait for work.
+// threads that are started when work needs them and end when none has come for
+// a while.
 #pragma once
 
 #include <algorithm>
@@ -24,8 +25,10 @@ class WorkerPool {
     // them), each piece at least minimumPiece items long; a small range is worked
     // in the calling thread alone. Each item belongs to exactly one piece, so
     // results stored by item do not depend on the split. Threads are started as
-    // ranges need them and then wait for the next; when none can be started the
-    // calling thread works every piece itself. The work must not throw.
+    // ranges need them and wait for the next one for a short while (the steps of
+    // one listing follow each other closely), then end, so that an idle program
+    // holds no threads; when none can be started the calling thread works every
+    // piece itself. The work must not throw.
     void forEachPiece(std::size_t count, std::size_t minimumPiece,
                       const std::function<void(std::size_t begin, std::size_t end)>& work);
 
@@ -39,13 +42,16 @@ class WorkerPool {
         std::size_t generation = 0;
     };
 
-    // Starts threads until there are `wanted` (the calling thread works too).
+    // Starts threads until `wanted` serve (the calling thread works too); called
+    // with the lock held.
     void start(std::size_t wanted);
-    void serve();
+    void serve(std::size_t slot);
     // Works pieces of the job until none is left; called with the lock held.
     void workPieces(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> threads_;
+    std::vector<bool> ended_;        // by slot of threads_: its thread has left serve()
+    std::size_t serving_ = 0;        // threads in serve(), waiting or working
     bool threadsExhausted_ = false;  // no more threads could be started
     bool stopping_ = false;
     std::mutex mutex_;
