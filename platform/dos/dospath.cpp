@@ -1,11 +1,11 @@
 #include "platform/dos/dospath.h"
 
-#include <climits>
-#include <cstdlib>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
+#include "platform/dos/hosttree.h"
 #include "platform/dos/shortnames.h"
 
 namespace fileopen {
@@ -14,48 +14,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-// Host path components with "." and empty ones dropped and ".." taken back.
-std::vector<std::string> hostComponents(const std::string& hostPath) {
-    std::vector<std::string> components;
-    std::size_t start = 0;
-    while (start <= hostPath.size()) {
-        std::size_t end = hostPath.find('/', start);
-        if (end == std::string::npos) {
-            end = hostPath.size();
-        }
-        std::string component = hostPath.substr(start, end - start);
-        if (component == "..") {
-            if (!components.empty()) {
-                components.pop_back();
-            }
-        } else if (!component.empty() && component != ".") {
-            components.push_back(std::move(component));
-        }
-        start = end + 1;
-    }
-    return components;
-}
-
-bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
-    if (prefix.size() > path.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (path[i] != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<std::string> realPathOf(const std::string& hostPath) {
-    char resolved[PATH_MAX];
-    if (realpath(hostPath.c_str(), resolved) == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(resolved);
 }
 
 // Walks `components` over DOS names, starting from `path` on `drive`.
@@ -274,19 +232,14 @@ std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::s
     if (hostPath.empty() || hostPath.front() != '/') {
         return std::nullopt;
     }
-    const std::vector<std::string> target = hostComponents(hostPath);
+    // The drive whose root lies deepest holds the path.
     Drive* best = nullptr;
-    std::size_t bestLength = 0;
+    std::vector<std::string> below;
     for (Drive& drive : fileSystem.drives) {
-        std::vector<std::vector<std::string>> roots{hostComponents(drive.tree.root)};
-        if (std::optional<std::string> real = realPathOf(drive.tree.root)) {
-            roots.push_back(hostComponents(*real));
-        }
-        for (const auto& root : roots) {
-            if (startsWith(target, root) && (best == nullptr || root.size() > bestLength)) {
-                best = &drive;
-                bestLength = root.size();
-            }
+        std::optional<std::vector<std::string>> rest = belowRoot(drive.tree, hostPath);
+        if (rest && (best == nullptr || rest->size() < below.size())) {
+            best = &drive;
+            below = std::move(*rest);
         }
     }
     if (best == nullptr) {
@@ -294,8 +247,7 @@ std::optional<HostPlace> placeOfHostPath(DosFileSystem& fileSystem, const std::s
     }
     HostPlace place{best->letter, {}};
     bool listed = true;
-    for (std::size_t i = bestLength; i < target.size(); ++i) {
-        const std::string& name = target[i];
+    for (const std::string& name : below) {
         const HostEntry* entry = nullptr;
         DirectoryRead read;
         if (listed) {

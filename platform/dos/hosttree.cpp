@@ -59,22 +59,31 @@ std::optional<std::string> realPathOf(const std::string& path) {
     return std::string(resolved);
 }
 
-// The part of an absolute link target below the tree's root (as given, or as the
-// host resolves it); nothing when the target lies outside the tree.
-std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::string_view target) {
-    const std::vector<std::string> path = lexicalComponents(target);
+}  // namespace
+
+std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::string_view path) {
+    const std::vector<std::string> components = lexicalComponents(path);
     std::vector<std::vector<std::string>> roots{lexicalComponents(tree.root)};
     if (const std::optional<std::string> real = realPathOf(tree.root)) {
         roots.push_back(lexicalComponents(*real));
     }
+    // The longest root that holds the path leaves the fewest components below it.
+    const std::vector<std::string>* holder = nullptr;
     for (const std::vector<std::string>& root : roots) {
-        if (root.size() <= path.size() && std::equal(root.begin(), root.end(), path.begin())) {
-            return std::vector<std::string>(path.begin() + static_cast<std::ptrdiff_t>(root.size()),
-                                            path.end());
+        if (root.size() <= components.size() &&
+            std::equal(root.begin(), root.end(), components.begin()) &&
+            (holder == nullptr || root.size() > holder->size())) {
+            holder = &root;
         }
     }
-    return std::nullopt;
+    if (holder == nullptr) {
+        return std::nullopt;
+    }
+    return std::vector<std::string>(
+        components.begin() + static_cast<std::ptrdiff_t>(holder->size()), components.end());
 }
+
+namespace {
 
 std::optional<std::string> linkText(int directoryFd, const std::string& name) {
     std::string text(PATH_MAX, '\0');

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fileopen {
 
@@ -50,6 +52,11 @@ Opened openBeneath(const HostTree& tree, std::string_view relative, int flags, m
 // Where a link found at `relative` leads.
 enum class LinkEnd { inside, outside, nowhere };
 LinkEnd linkEnd(const HostTree& tree, std::string_view relative);
+
+// The components of an absolute host path below the tree's root (as given, or as
+// the host resolves it), "." dropped and ".." taken back; nothing when the path
+// lies outside the tree.
+std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::string_view path);
 
 // "relative" joined to a host name ("" stays the name alone).
 std::string childOf(std::string_view relative, std::string_view name);

@@ -12,16 +12,18 @@
 namespace fileopen::test {
 namespace {
 
+// The chosen file's host name as it reaches a terminal, and a file.
+struct Row {
+    const char* what;
+    bool redirected;
+    std::string expected;  // relative to the fixture's c/
+};
+const Row rows[] = {
+    {"on the terminal", false, "x?[31my?]0;title?.txt"},
+    {"redirected into a file", true, "x\x1b[31my\x1b]0;title\x07.txt"},
+};
+
 TEST(HostPathOutput, ControlBytesOfAHostNameReachTheTerminalOnlyAsQuestionMarks) {
-    struct Row {
-        const char* what;
-        bool redirected;
-        std::string expected;  // relative to the fixture's c/
-    };
-    const Row rows[] = {
-        {"on the terminal", false, "x?[31my?]0;title?.txt"},
-        {"redirected into a file", true, "x\x1b[31my\x1b]0;title\x07.txt"},
-    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         FixtureTree tree;
@@ -58,15 +60,6 @@ TEST(HostPathOutput, ControlBytesOfAHostNameReachTheTerminalOnlyAsQuestionMarks)
 }
 
 TEST(HostPathOutput, DoscmdShowsControlBytesOnATerminalAndKeepsThemInAFile) {
-    struct Row {
-        const char* what;
-        bool redirected;
-        std::string expected;  // relative to the fixture's c/
-    };
-    const Row rows[] = {
-        {"on the terminal", false, "x?[31my?]0;title?.txt"},
-        {"redirected into a file", true, "x\x1b[31my\x1b]0;title\x07.txt"},
-    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         FixtureTree tree;

@@ -40,15 +40,6 @@ bool waitForState(const TmuxSession& session, const std::string& format,
     return false;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        result.push_back(line);
-    }
-    return result;
-}
-
 // The text colour (0-15, -1 the terminal's own) in which a row of `capture-pane
 // -e` shows the text; -2 when the row does not show it.
 int colourOfText(const std::string& row, const std::string& text) {
@@ -198,14 +189,14 @@ TEST_F(MouseInTheTerminal, AClickMovesTheHighlightAndADoubleClickEntersADirector
     session.sendBytes(sgrClick(12, 45));
     bool lit = false;
     for (int i = 0; i < 200 && !lit; ++i) {
-        const std::vector<std::string> rows = lines(session.capture(true));
+        const std::vector<std::string> rows = session.captureLines(true);
         lit = rows.size() > 11 && colourOfText(rows[11], "TMP") == 15;
         if (!lit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ASSERT_TRUE(lit) << "TMP is highlighted\n" << session.capture(true);
-    const std::vector<std::string> rows = lines(session.capture(true));
+    const std::vector<std::string> rows = session.captureLines(true);
     EXPECT_EQ(colourOfText(rows[9], "AAA"), 0) << rows[9];
     EXPECT_EQ(colourOfText(rows[10], "SUB"), 0) << rows[10];
     EXPECT_EQ(session.capture().find("*.*_"), std::string::npos) << "the field has no marker";

@@ -100,15 +100,6 @@ const PaneCell& cellAt(const std::vector<PaneRow>& pane, int row, int column) {
     return r < pane.size() && c < pane[r].size() ? pane[r][c] : missing;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        result.push_back(line);
-    }
-    return result;
-}
-
 std::string repeated(const std::string& text, int count) {
     std::string result;
     for (int i = 0; i < count; ++i) {
@@ -148,7 +139,7 @@ TEST(TerminalSmoke, BoxAndUmlautsShowInEachLocale) {
     for (const LocaleCase& c : cases) {
         TmuxSession session(demoScript(c.environment));
         ASSERT_TRUE(session.waitFor("Datei ")) << c.name << "\n" << session.capture();
-        const std::vector<std::string> shown = lines(session.capture());
+        const std::vector<std::string> shown = session.captureLines();
         ASSERT_GE(shown.size(), 8U) << c.name;
         EXPECT_EQ(shown[0], "") << c.name;
         EXPECT_EQ(shown[1], c.top) << c.name;
@@ -229,7 +220,7 @@ TEST(TerminalSmoke, KeysArriveAsKeyStrings) {
         ASSERT_TRUE(session.waitFor("Taste")) << key << "\n" << session.capture();
         session.sendKeys(key);
         ASSERT_TRUE(session.waitFor("[exit 0]")) << key << "\n" << session.capture();
-        EXPECT_EQ(lines(session.capture())[0], expected) << key;
+        EXPECT_EQ(session.captureLines()[0], expected) << key;
     }
 }
 
@@ -238,7 +229,7 @@ TEST(TerminalSmoke, TypedUmlautArrivesAsItsCodePageByte) {
     ASSERT_TRUE(session.waitFor("Taste")) << session.capture();
     session.sendKeys("ö", true);
     ASSERT_TRUE(session.waitFor("[exit 0]")) << session.capture();
-    EXPECT_EQ(lines(session.capture())[0], "key: 148");
+    EXPECT_EQ(session.captureLines()[0], "key: 148");
 }
 
 TEST(TerminalSmoke, TheFinalScreenStaysWithThePromptBelowIt) {
@@ -246,7 +237,7 @@ TEST(TerminalSmoke, TheFinalScreenStaysWithThePromptBelowIt) {
     ASSERT_TRUE(session.waitFor("Taste")) << session.capture();
     session.sendKeys("a", true);
     ASSERT_TRUE(session.waitFor("[exit 0]")) << session.capture();
-    const std::vector<std::string> shown = lines(session.capture());
+    const std::vector<std::string> shown = session.captureLines();
     ASSERT_GE(shown.size(), 2U);
     EXPECT_EQ(shown[0], "key: 97");
     EXPECT_EQ(shown[1], "[exit 0]") << "the next output starts at the model's cursor";
@@ -259,7 +250,7 @@ TEST(TerminalSmoke, WithOutputCapturedTheScreenUsesTheTerminalAndIsRestored) {
     ASSERT_TRUE(session.waitFor("Datei öffnen")) << session.capture();
     session.sendKeys("Down");
     ASSERT_TRUE(session.waitFor("[exit 0]")) << session.capture();
-    const std::vector<std::string> shown = lines(session.capture());
+    const std::vector<std::string> shown = session.captureLines();
     ASSERT_GE(shown.size(), 2U);
     EXPECT_EQ(shown[0], "before") << "the terminal shows what it showed before";
     EXPECT_EQ(shown[1], "[exit 0]");
@@ -276,7 +267,7 @@ TEST(TerminalSmoke, ASmallTerminalShowsTheSizeItNeedsAndRecovers) {
     const std::string tmux = "tmux -S '" + session.directory() + "/socket' ";
     ASSERT_EQ(std::system((tmux + "resize-window -x 20 -y 6").c_str()), 0);
     ASSERT_TRUE(session.waitFor("has 20x6")) << session.capture();
-    std::vector<std::string> shown = lines(session.capture());
+    std::vector<std::string> shown = session.captureLines();
     ASSERT_GE(shown.size(), 4U);
     EXPECT_EQ(shown[0], "");
     EXPECT_EQ(shown[1], " Terminal too small");
@@ -285,7 +276,7 @@ TEST(TerminalSmoke, ASmallTerminalShowsTheSizeItNeedsAndRecovers) {
     EXPECT_EQ(session.capture().find("Datei"), std::string::npos) << "nothing of the screen";
     ASSERT_EQ(std::system((tmux + "resize-window -x 80 -y 25").c_str()), 0);
     ASSERT_TRUE(session.waitFor("Taste drücken")) << session.capture();
-    shown = lines(session.capture());
+    shown = session.captureLines();
     ASSERT_GE(shown.size(), 8U);
     EXPECT_EQ(shown[1], "  ┌" + repeated("─", 38) + "┐");
     EXPECT_EQ(shown[7], "  └" + repeated("─", 38) + "┘");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -89,6 +90,15 @@ std::string TmuxSession::paneState(const std::string& format) const {
 
 std::string TmuxSession::capture(bool escapes) const {
     return tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
+}
+
+std::vector<std::string> TmuxSession::captureLines(bool escapes) const {
+    std::vector<std::string> result;
+    std::stringstream stream(capture(escapes));
+    for (std::string line; std::getline(stream, line);) {
+        result.push_back(line);
+    }
+    return result;
 }
 
 bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds timeout) const {

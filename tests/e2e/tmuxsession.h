@@ -28,6 +28,8 @@ class TmuxSession {
     std::string paneState(const std::string& format) const;
     // The pane's text; with escapes, with its colour sequences.
     std::string capture(bool escapes = false) const;
+    // The same, a line each.
+    std::vector<std::string> captureLines(bool escapes = false) const;
     // Polls the pane until it shows the text; false when it does not in time.
     bool waitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
