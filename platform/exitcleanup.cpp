@@ -73,21 +73,20 @@ void emptyDirectory(int directoryFd) {
     }
 }
 
-void writeAllBytes(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, bytes, length);
+}  // namespace
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
             return;
         }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
-
-}  // namespace
 
 int addDirectory(int parentFd, int directoryFd, std::string_view name) {
     if (name.size() > NAME_MAX) {
@@ -149,7 +148,7 @@ void runAll() {
     done = 1;
     for (TerminalSlot& terminal : terminals) {
         if (terminal.used != 0) {
-            writeAllBytes(terminal.fd, terminal.bytes.data(), terminal.length);
+            writeAll(terminal.fd, std::string_view(terminal.bytes.data(), terminal.length));
             tcsetattr(terminal.fd, TCSANOW, &terminal.modes);
             terminal.used = 0;
         }

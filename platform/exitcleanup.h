@@ -24,6 +24,9 @@ void dropTerminal(int slot);
 // links; false when it could not be removed. Async-signal-safe.
 bool removeDirectory(int parentFd, int directoryFd, const char* name);
 
+// Writes all the bytes, as far as the descriptor takes them. Async-signal-safe.
+void writeAll(int fd, std::string_view bytes);
+
 // Undoes everything noted, once. Async-signal-safe.
 void runAll();
 

@@ -10,10 +10,6 @@ constexpr char32_t lastCodePoint = 0x10FFFF;
 constexpr char32_t firstSurrogate = 0xD800;
 constexpr char32_t lastSurrogate = 0xDFFF;
 
-bool isContinuation(std::uint8_t byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
 }  // namespace
 
 std::string encodeUtf8(char32_t codePoint) {
@@ -72,7 +68,7 @@ std::optional<char32_t> decodeUtf8(std::string_view bytes) {
     char32_t codePoint = lead & leadMasks[length];
     for (std::size_t i = 1; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        if (!isContinuation(byte)) {
+        if (!isUtf8Continuation(byte)) {
             return std::nullopt;
         }
         codePoint = (codePoint << 6U) | (byte & 0x3FU);

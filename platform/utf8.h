@@ -15,6 +15,10 @@ std::string encodeUtf8(char32_t codePoint);
 // Length of the UTF-8 sequence a byte starts (1 to 4), 0 for a byte that cannot
 // start one (a continuation byte or an invalid lead).
 int utf8SequenceLength(std::uint8_t leadByte);
+// A byte that continues a UTF-8 sequence (10xxxxxx).
+constexpr bool isUtf8Continuation(std::uint8_t byte) {
+    return (byte & 0xC0U) == 0x80U;
+}
 // The code point of exactly one complete UTF-8 sequence; nothing when the bytes
 // are not one valid, shortest-form sequence.
 std::optional<char32_t> decodeUtf8(std::string_view bytes);

@@ -24,6 +24,7 @@ class KeyDecoder;
 struct GlyphSet;
 struct TerminalPicture;
 struct SignalHandlers;
+struct TerminalEnvironment;
 
 // How a TerminalConsole uses the terminal.
 struct TerminalOptions {
@@ -65,7 +66,8 @@ class TerminalConsole : public Console {
     };
 
     TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
-                    bool mouse, std::unique_ptr<SignalHandlers> savedSignals);
+                    bool mouse, std::unique_ptr<SignalHandlers> savedSignals,
+                    const TerminalEnvironment& environment);
 
     bool updateSize();
     void noteRestore(const termios& modes);
@@ -92,12 +94,10 @@ class TerminalConsole : public Console {
     bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
     bool closed_ = false;
     // What the terminal shows, to send only the cells that changed.
-    std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
-    bool shownValid_ = false;
-    // On terminals that take the ANSI sequences the screen is written directly,
-    // cell runs that changed only (see TerminalPicture); otherwise through the
-    // terminal library.
     std::unique_ptr<TerminalPicture> picture_;
+    // On terminals that take the ANSI sequences the screen is written directly,
+    // cell runs that changed only (see TerminalPicture); otherwise, without glyphs_,
+    // through the terminal library.
     std::unique_ptr<GlyphSet> glyphs_;
     // What is written before a stop and after it, and before the terminal is given
     // back: mouse reporting off and on, the colours written directly put off.

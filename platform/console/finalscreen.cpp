@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "fileopen/cp437.h"
 #include "platform/console/lookalikes.h"
 #include "platform/console/terminalenv.h"
-#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -30,13 +28,6 @@ bool isPlainBlankRow(const TextScreen& screen, int row) {
     return true;
 }
 
-std::string glyph(std::uint8_t character, bool utf8) {
-    if (utf8) {
-        return encodeUtf8(cp437ToUnicode(character));
-    }
-    return std::string(1, asciiLookAlike(character));
-}
-
 std::string finalRowText(const TextScreen& screen, int row, bool utf8, int terminalColours) {
     int last = screenColumns;
     while (last > 0 && isPlainBlank(screen.cell(row, last))) {
@@ -54,8 +45,7 @@ std::string finalRowText(const TextScreen& screen, int row, bool utf8, int termi
             text += wanted.empty() ? "\x1b[0m" : wanted;
             current = wanted;
         }
-        const bool invisible = cell.text == cell.background;
-        text += glyph(invisible ? ' ' : cell.character, utf8);
+        text += glyphText(shownCharacter(cell), utf8);
     }
     if (!current.empty()) {
         text += "\x1b[0m";

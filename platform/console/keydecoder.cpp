@@ -298,10 +298,6 @@ bool isIntermediateByte(std::uint8_t byte) {
 bool isFinalByte(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
-bool isContinuationByte(std::uint8_t byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Milliseconds arrival) {
@@ -401,7 +397,7 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         // Alt with a character: no key of ours. Swallow it with all its bytes.
         const std::size_t whole = 1 + static_cast<std::size_t>(utf8SequenceLength(introducer));
         std::size_t end = 2;
-        while (end < run && end < whole && isContinuationByte(pending_[end].value)) {
+        while (end < run && end < whole && isUtf8Continuation(pending_[end].value)) {
             ++end;
         }
         if (end == run && end < whole) {
@@ -498,7 +494,7 @@ KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {
         if (at >= pending_.size()) {
             return {};
         }
-        if (!isContinuationByte(pending_[at].value)) {
+        if (!isUtf8Continuation(pending_[at].value)) {
             return {Outcome::Swallow, at, {}};
         }
         bytes.push_back(static_cast<char>(pending_[at].value));

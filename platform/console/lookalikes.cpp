@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "fileopen/cp437.h"
+#include "platform/utf8.h"
+
 namespace fileopen {
 
 namespace {
@@ -54,6 +57,17 @@ char asciiLookAlike(std::uint8_t byte) {
         return static_cast<char>(byte);
     }
     return highLookAlikes[byte - 0x80];
+}
+
+std::uint8_t shownCharacter(const Cell& cell) {
+    return cell.text == cell.background ? ' ' : cell.character;
+}
+
+std::string glyphText(std::uint8_t character, bool utf8) {
+    if (utf8) {
+        return encodeUtf8(cp437ToUnicode(character));
+    }
+    return std::string(1, asciiLookAlike(character));
 }
 
 }  // namespace fileopen

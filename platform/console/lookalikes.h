@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include "fileopen/textscreen.h"
 
 namespace fileopen {
 
@@ -12,5 +15,12 @@ std::optional<char> lineDrawingCharacter(std::uint8_t byte);
 // A printable ASCII character that resembles the byte's glyph: 'o' for ö, '+' for
 // a box corner, '-' and '|' for lines.
 char asciiLookAlike(std::uint8_t byte);
+
+// The character a cell shows: text in its own background colour is invisible and
+// shown as a blank, so that it stays hidden on terminals without colours too.
+std::uint8_t shownCharacter(const Cell& cell);
+// A character as the terminal is sent it: its Unicode form in UTF-8, else its
+// look-alike.
+std::string glyphText(std::uint8_t character, bool utf8);
 
 }  // namespace fileopen

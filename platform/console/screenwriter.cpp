@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "fileopen/cp437.h"
 #include "platform/console/lookalikes.h"
-#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -14,7 +12,6 @@ namespace {
 // move over.
 constexpr int shortGap = 3;
 constexpr int mostBackspaces = 4;
-constexpr int paletteBaseColours = 8;
 
 std::string csi(const std::string& parameters, char final) {
     return "\x1b[" + parameters + final;
@@ -75,23 +72,19 @@ std::string changedParameters(const TerminalStyle& current, const TerminalStyle&
         add(wanted.reverse ? "7" : "27");
     }
     if (wanted.foreground != current.foreground) {
-        add(wanted.foreground < 0                     ? "39"
-            : wanted.foreground >= paletteBaseColours ? std::to_string(90 + wanted.foreground - 8)
-                                                      : std::to_string(30 + wanted.foreground));
+        add(foregroundParameter(wanted.foreground));
     }
     if (wanted.background != current.background) {
-        add(wanted.background < 0 ? "49" : std::to_string(40 + wanted.background));
+        add(backgroundParameter(wanted.background));
     }
     return parameters;
 }
 
 // What one cell sends, with the line-drawing set switched as it needs.
 std::string glyphOf(const Cell& cell, const GlyphSet& glyphs, bool& lineDrawing) {
-    // Text in its own background colour is invisible; it is sent as a blank so that
-    // it stays hidden on terminals without colours too.
-    const std::uint8_t character = cell.text == cell.background ? ' ' : cell.character;
+    const std::uint8_t character = shownCharacter(cell);
     if (glyphs.utf8) {
-        return encodeUtf8(cp437ToUnicode(character));
+        return glyphText(character, true);
     }
     const std::optional<char> line =
         glyphs.enterLineDrawing.empty() ? std::nullopt : lineDrawingCharacter(character);
@@ -175,6 +168,12 @@ std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, con
         picture.style = plain;
         picture.row = 1;
         picture.column = 1;
+        // The terminal may have left the line-drawing set meanwhile (a stop puts it
+        // off): start from the usual set, so that the next box character enters it.
+        if (picture.lineDrawing) {
+            out += glyphs.leaveLineDrawing;
+            picture.lineDrawing = false;
+        }
     }
     RowWriter writer(screen, picture, glyphs);
     for (int row = 1; row <= rows; ++row) {

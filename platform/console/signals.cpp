@@ -20,11 +20,6 @@ namespace {
 volatile sig_atomic_t noted = 0;
 volatile sig_atomic_t resumed = 0;
 
-constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
-constexpr std::array<int, 13> immediateSignals{SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
-                                               SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
-                                               SIGFPE,  SIGILL,    SIGABRT};
-
 // Room to run the handler on when the stack itself has run out.
 constexpr std::size_t alternateStackSize = std::size_t{64} * 1024;
 alignas(16) std::array<char, alternateStackSize> alternateStack;
@@ -82,19 +77,6 @@ struct StopWrites {
 };
 StopWrites stopWrites;
 
-void writeAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 extern "C" void writeAroundStop(int signal);
 
 void installStopHandler() {
@@ -109,10 +91,10 @@ void installStopHandler() {
 // have put itself back in place of this one by then.
 extern "C" void writeAroundStop(int signal) {
     const int savedErrno = errno;
-    writeAll(stopWrites.descriptor, stopWrites.stopping);
+    exitCleanup::writeAll(stopWrites.descriptor, stopWrites.stopping);
     stopWrites.library.sa_handler(signal);
     installStopHandler();
-    writeAll(stopWrites.descriptor, stopWrites.continuing);
+    exitCleanup::writeAll(stopWrites.descriptor, stopWrites.continuing);
     resumed = 1;
     errno = savedErrno;
 }

@@ -6,17 +6,39 @@
 #include <signal.h>
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "fileopen/errors.h"
 
 namespace fileopen {
 
+// Signals that ask the program to end: noted, and answered at the next key wait.
+inline constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
+// Signals that end it at once, after the clean-up.
+inline constexpr std::array<int, 13> immediateSignals{SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
+                                                      SIGFPE,  SIGILL,    SIGABRT};
+// The others whose handlers change: stops, resizes, the file-size limit.
+inline constexpr std::array<int, 3> otherChangedSignals{SIGTSTP, SIGWINCH, SIGXFSZ};
+
 // The signals whose handlers the terminal layer and its terminal library change,
 // to put back when the terminal is given back.
-inline constexpr std::array<int, 19> changedSignals{
-    SIGINT,  SIGTERM,   SIGHUP,  SIGTSTP, SIGWINCH, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,  SIGABRT, SIGXFSZ};
+inline constexpr auto changedSignals = [] {
+    std::array<int, requestSignals.size() + immediateSignals.size() + otherChangedSignals.size()>
+        all{};
+    std::size_t at = 0;
+    for (const int signal : requestSignals) {
+        all[at++] = signal;
+    }
+    for (const int signal : immediateSignals) {
+        all[at++] = signal;
+    }
+    for (const int signal : otherChangedSignals) {
+        all[at++] = signal;
+    }
+    return all;
+}();
 struct SignalHandlers {
     std::array<struct sigaction, changedSignals.size()> actions{};
 };

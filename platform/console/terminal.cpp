@@ -33,7 +33,6 @@ namespace {
 // signal ends the wait at once, so a dialog polling in a loop wakes at most once
 // a second while it waits and still answers at once.
 constexpr int idleWaitMilliseconds = 1000;
-constexpr int paletteBaseColours = 8;
 constexpr std::size_t readChunk = 256;
 // Reports of button presses and releases, the wheel among them, in the SGR form;
 // off again in the opposite order.
@@ -82,17 +81,16 @@ bool selectCharacterLocale(const TerminalEnvironment& environment) {
     return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codeSetIsUtf8();
 }
 
-// A terminal the dialog can be drawn on moves the cursor to any cell.
-bool canAddressCursor(::screen* terminal) {
-    set_term(terminal);
-    const char* move = tigetstr("cup");
-    return move != nullptr && move != reinterpret_cast<char*>(-1);  // NOLINT
-}
-
 // A terminfo string, "" where the terminal has none.
 std::string capability(const char* name) {
     const char* text = tigetstr(name);
     return text != nullptr && text != reinterpret_cast<char*>(-1) ? text : "";  // NOLINT
+}
+
+// A terminal the dialog can be drawn on moves the cursor to any cell.
+bool canAddressCursor(::screen* terminal) {
+    set_term(terminal);
+    return !capability("cup").empty();
 }
 
 void writeNow(std::FILE* output, std::string_view text) {
@@ -129,9 +127,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
                                   : "cannot use the terminal: terminal type \"" + typeText +
                                         "\" cannot place the cursor");
     }
-    auto console = std::unique_ptr<TerminalConsole>(
-        new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
-                            std::move(savedLocale), options.mouse, std::move(savedSignals)));
+    auto console = std::unique_ptr<TerminalConsole>(new TerminalConsole(
+        terminal, {input, output, input != stdin || output != stdout}, utf8, std::move(savedLocale),
+        options.mouse, std::move(savedSignals), environment));
     if (haveModes) {
         console->noteRestore(modes);
     }
@@ -140,15 +138,16 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
                                  std::string savedLocale, bool mouse,
-                                 std::unique_ptr<SignalHandlers> savedSignals)
+                                 std::unique_ptr<SignalHandlers> savedSignals,
+                                 const TerminalEnvironment& environment)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
       mouse_(mouse),
       savedSignals_(std::move(savedSignals)),
-      decoder_(std::make_unique<KeyDecoder>(escapeDelay(processEnvironment()))) {
-    const TerminalEnvironment environment = processEnvironment();
+      decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))),
+      picture_(std::make_unique<TerminalPicture>()) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -171,12 +170,10 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     // The terminal library leaves the mouse alone; the reports are asked for here,
     // decoded with the keys, and not sent while the program is stopped. Colours
     // written directly are put off before a stop too.
-    if (mouse_) {
-        writeNow(streams_.output, mouseReportingOn);
-    }
     stopping_ = (mouse_ ? std::string(mouseReportingOff) : std::string()) +
                 (glyphs_ ? glyphs_->leaveLineDrawing + "\x1b[0m" : std::string());
     continuing_ = mouse_ ? std::string(mouseReportingOn) : std::string();
+    writeNow(streams_.output, continuing_);
     writeAroundStops(fileno(streams_.output), stopping_, continuing_);
 }
 
@@ -209,7 +206,6 @@ void TerminalConsole::startDirectWriting() {
             glyphs_->leaveLineDrawing.clear();
         }
     }
-    picture_ = std::make_unique<TerminalPicture>();
 }
 
 void TerminalConsole::writeChanges(const TextScreen& screen) {
@@ -230,8 +226,8 @@ TerminalConsole::~TerminalConsole() {
 
 // What a signal that ends the program at once writes and restores, as endwin would.
 void TerminalConsole::noteRestore(const termios& modes) {
-    std::string restore = mouse_ ? std::string(mouseReportingOff) : std::string();
-    restore += capability("sgr0") + capability("cnorm") + capability("rmcup");
+    const std::string restore =
+        stopping_ + capability("sgr0") + capability("cnorm") + capability("rmcup");
     cleanupSlot_ = exitCleanup::addTerminal(fileno(streams_.output), modes, restore);
 }
 
@@ -302,7 +298,7 @@ void TerminalConsole::showSizeNotice() {
     }
     wrefresh(stdscr);
     noticeShown_ = true;
-    shownValid_ = false;  // the screen is drawn whole once it fits
+    picture_->valid = false;  // the screen is drawn whole once it fits
 }
 
 void TerminalConsole::show(const TextScreen& screen) {
@@ -310,33 +306,27 @@ void TerminalConsole::show(const TextScreen& screen) {
         return;
     }
     if (updateSize()) {
-        shownValid_ = false;
+        picture_->valid = false;
         noticeShown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
-        if (picture_) {
-            picture_->valid = false;
-        }
     }
     if (tooSmall()) {
         if (!noticeShown_) {
             showSizeNotice();
-            if (picture_) {
-                picture_->valid = false;
-            }
         }
         return;
     }
-    if (picture_) {
+    if (glyphs_) {
         writeChanges(screen);
         return;
     }
-    bool changed = !shownValid_;
+    bool changed = !picture_->valid;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            Cell& shown = shown_[row - 1][column - 1];
-            if (shownValid_ && shown == cell) {
+            Cell& shown = picture_->cells[row - 1][column - 1];
+            if (picture_->valid && shown == cell) {
                 continue;
             }
             shown = cell;
@@ -344,7 +334,7 @@ void TerminalConsole::show(const TextScreen& screen) {
             drawCell(row, column, cell);
         }
     }
-    shownValid_ = true;
+    picture_->valid = true;
     if (changed) {
         wrefresh(stdscr);
     }
@@ -355,9 +345,7 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
     const attr_t attributes =
         (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
     const short pair = colourPair(style.foreground, style.background);
-    // Text in its own background colour is invisible; it is drawn as a blank so that
-    // it stays hidden on terminals without colours too.
-    const std::uint8_t character = cell.text == cell.background ? ' ' : cell.character;
+    const std::uint8_t character = shownCharacter(cell);
     if (utf8_) {
         const std::array<wchar_t, 2> text{static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
         cchar_t wide{};

@@ -10,7 +10,6 @@ namespace fileopen {
 namespace {
 
 constexpr std::chrono::milliseconds defaultEscapeDelay{25};
-constexpr int paletteBaseColours = 8;
 constexpr int brightColoursNeeded = 16;
 
 std::optional<std::string> variable(const char* name) {
@@ -104,15 +103,25 @@ std::string selectGraphicRendition(const TerminalStyle& style) {
     if (style.reverse) {
         sequence += ";7";
     }
-    if (style.foreground >= paletteBaseColours) {
-        sequence += ";" + std::to_string(90 + style.foreground - paletteBaseColours);
-    } else if (style.foreground >= 0) {
-        sequence += ";" + std::to_string(30 + style.foreground);
+    if (style.foreground >= 0) {
+        sequence += ";" + foregroundParameter(style.foreground);
     }
     if (style.background >= 0) {
-        sequence += ";" + std::to_string(40 + style.background);
+        sequence += ";" + backgroundParameter(style.background);
     }
     return sequence + "m";
+}
+
+std::string foregroundParameter(int colour) {
+    if (colour < 0) {
+        return "39";
+    }
+    return std::to_string(colour >= paletteBaseColours ? 90 + colour - paletteBaseColours
+                                                       : 30 + colour);
+}
+
+std::string backgroundParameter(int colour) {
+    return colour < 0 ? "49" : std::to_string(40 + colour);
 }
 
 }  // namespace fileopen

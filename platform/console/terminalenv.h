@@ -50,6 +50,14 @@ struct TerminalStyle {
 // background other than black is shown reversed.
 TerminalStyle terminalStyle(int text, int background, int terminalColours);
 
+// The palette's base colours; 8-15 are their bright forms.
+constexpr int paletteBaseColours = 8;
+
+// The select-graphic-rendition parameters of a terminal colour (-1: the
+// terminal's own).
+std::string foregroundParameter(int colour);
+std::string backgroundParameter(int colour);
+
 // The select-graphic-rendition sequence that sets a style from scratch.
 std::string selectGraphicRendition(const TerminalStyle& style);
 

@@ -89,6 +89,23 @@ TEST(ScreenWriter, BoxCharactersGoThroughTheLineDrawingSet) {
     EXPECT_EQ(screenUpdate(screen, picture, lineDrawing, 25, 80), "\x1b(0lqk\x1b(B x");
 }
 
+// After a stop the terminal is out of the line-drawing set whatever the writer last
+// sent: a whole redraw enters it again for the first box character.
+TEST(ScreenWriter, AWholeRedrawEntersTheLineDrawingSetAgain) {
+    TextScreen screen;
+    screen.setColour(0, 7);
+    screen.locate(1, 1);
+    screen.printText("\xC4\xC4");  // lines in the first cells
+    screen.locate(25, 80);
+    screen.printText("\xD9");  // and a corner in the last: the set is still on after it
+    TerminalPicture picture;
+    const GlyphSet lineDrawing{false, "\x1b(0", "\x1b(B", 8};
+    ASSERT_TRUE(screenUpdate(screen, picture, lineDrawing, 25, 80).ends_with("\x1b(0j"));
+    picture.valid = false;  // as after a stop and a resume
+    const std::string sent = screenUpdate(screen, picture, lineDrawing, 25, 80);
+    EXPECT_NE(sent.find("\x1b(0qq"), std::string::npos) << sent;
+}
+
 TEST(ScreenWriter, OnlyTheVisiblePartIsSent) {
     TextScreen screen;
     screen.locate(20, 70);
