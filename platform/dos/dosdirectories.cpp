@@ -11,7 +11,6 @@
 
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/masks.h"
 #include "platform/exitcleanup.h"
 
 namespace fileopen {
@@ -104,7 +103,7 @@ int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path) {
         fileSystem.findPrivateDirectory(path) != nullptr) {
         return dosError::accessDenied;
     }
-    if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
+    if (!isAcceptableNewName(location.name)) {
         return dosError::badFileName;
     }
     auto made = std::make_unique<PrivateDirectory>();

@@ -68,7 +68,7 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
 // A component as it is compared with DOS names: upper case, trailing dots dropped.
 std::string comparableName(std::string_view component);
 // True when `name` can be the host name of a new entry: its upper-case form is a
-// valid DOS name.
+// valid DOS name, so it holds no wildcard.
 bool isAcceptableNewName(std::string_view name);
 
 struct HostPlace {
