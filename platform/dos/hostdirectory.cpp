@@ -142,8 +142,8 @@ const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
     return found != entries.end() && hostNameText(*found) == hostName ? &*found : nullptr;
 }
 
-EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
-                        const std::vector<std::string>& leftOut, WorkerPool* workers) {
+DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
+                          const std::vector<std::string>& leftOut, WorkerPool* workers) {
     const int streamFd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
     DIR* stream = streamFd >= 0 ? fdopendir(streamFd) : nullptr;
     if (stream == nullptr) {
@@ -199,9 +199,9 @@ DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative)
     if (opened.error != 0) {
         return {dosCodeForDirectory(opened.error), nullptr};
     }
-    EntriesRead read = readEntries(tree, relative, opened.fd.get());
+    DirectoryRead read = readEntries(tree, relative, opened.fd.get());
     if (read.error != 0) {
-        return {read.error, nullptr};
+        return read;
     }
     HostDirectory& directory = *read.directory;
     assignShortNames(
