@@ -22,8 +22,7 @@ int usableDirectory(const Drive& drive, const DirectoryPath& path) {
     const Opened directory =
         openBeneath(drive.tree, relativeHostPath(path), O_RDONLY | O_DIRECTORY);
     if (directory.error != 0) {
-        return directory.error == ENOTDIR ? dosError::pathNotFound
-                                          : dosCodeForDirectory(directory.error);
+        return dosCodeForDirectory(directory.error);
     }
     // Looking up "." in it needs the right to search it.
     const HostFd searched(openat(directory.fd.get(), ".", O_PATH | O_CLOEXEC));
