@@ -191,7 +191,6 @@ EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path) {
     }
     location.drive = start.drive->letter;
     location.tree = &start.drive->tree;
-    location.hostParent = hostPathOf(*start.drive, start.path);
     location.relativeParent = relativeHostPath(start.path);
     location.parent = std::move(start.path);
     DirectoryRead read = fileSystem.cache.get(*location.tree, location.relativeParent);
@@ -219,7 +218,7 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.entry != nullptr && location.entry->leadsOut()) {
         return std::nullopt;  // the link's target lies outside the drive
     }
-    std::string hostPath = location.hostParent;
+    std::string hostPath = hostPathOf(*fileSystem.findDrive(location.drive), location.parent);
     if (hostPath.back() != '/') {
         hostPath += '/';
     }

@@ -48,7 +48,6 @@ struct EntryLocation {
     char drive = 0;
     DirectoryPath parent;
     const HostTree* tree = nullptr;          // of the drive
-    std::string hostParent;                  // host path of `parent`
     std::string relativeParent;              // `parent` in the drive's tree
     std::string name;                        // the last component as written
     std::shared_ptr<HostDirectory> listing;  // of the parent
