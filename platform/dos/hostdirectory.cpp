@@ -94,7 +94,8 @@ void sortByHostName(HostDirectory& directory, WorkerPool* workers) {
 // Enough entries to be worth a thread of their own when reading status.
 constexpr std::size_t statusPiece = 2048;
 
-// What a size and time read tells; false when the entry cannot be read.
+// What a size and time read tells; false, with `status` left as it was, when the
+// entry cannot be read.
 bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {
     constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
     struct statx read {};
@@ -225,14 +226,12 @@ int readEntryStatus(const HostTree& tree, std::string_view relative, const HostD
         for (std::size_t k = begin; k < end; ++k) {
             const HostEntry& entry = directory.entries[entries[k]];
             const char* name = directory.hostNameText(entry);
-            const bool read =
-                entry.isLink()
-                    ? linkTargetStatus(tree, relative, directoryFd, name, entry, status[k])
-                    : statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
-            if (!read) {
+            if (!entry.isLink()) {
+                // One that cannot be read keeps the size and time 0.
+                statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
+            } else if (!linkTargetStatus(tree, relative, directoryFd, name, entry, status[k])) {
                 // Dangling, a loop, or out of the tree: a file of size 0 with the
                 // link's own time.
-                status[k] = EntryStatus{};
                 statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
                 status[k].size = 0;
             }
