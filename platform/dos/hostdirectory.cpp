@@ -23,9 +23,10 @@ bool isDot(const char* name) {
 }
 
 // What an entry is when the host does not say or when it is a link: a link is
-// what it leads to, as long as that lies inside the tree.
-std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directoryFd,
-                    const dirent& entry) {
+// what it leads to, as long as that lies inside the tree (opened from `root`, as
+// openRoot gave it).
+std::uint8_t kindOf(const HostTree& tree, const Opened& root, std::string_view relative,
+                    int directoryFd, const dirent& entry) {
     if (entry.d_type == DT_DIR) {
         return HostEntry::directoryBit;
     }
@@ -44,7 +45,7 @@ std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directo
             fstatat(directoryFd, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
         return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
     }
-    const Opened target = openBeneath(tree, childOf(relative, entry.d_name), O_PATH);
+    const Opened target = openBeneath(tree, root, childOf(relative, entry.d_name), O_PATH);
     if (target.error == 0) {
         const bool directory = fstat(target.fd.get(), &status) == 0 && S_ISDIR(status.st_mode);
         return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
@@ -107,17 +108,18 @@ bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {
     return true;
 }
 
-// A link's target as the tree lets it be reached; false for one that leads out of
-// the tree or nowhere.
-bool linkTargetStatus(const HostTree& tree, std::string_view relative, int directoryFd,
-                      const char* name, const HostEntry& entry, EntryStatus& status) {
+// A link's target as the tree lets it be reached from `root` (as openRoot gave
+// it); false for one that leads out of the tree or nowhere.
+bool linkTargetStatus(const HostTree& tree, const Opened& root, std::string_view relative,
+                      int directoryFd, const char* name, const HostEntry& entry,
+                      EntryStatus& status) {
     if (entry.leadsOut()) {
         return false;
     }
     if (tree.followLinksOut) {
         return statusOf(directoryFd, name, 0, status);
     }
-    const Opened target = openBeneath(tree, childOf(relative, name), O_PATH);
+    const Opened target = openBeneath(tree, root, childOf(relative, name), O_PATH);
     return target.error == 0 && statusOf(target.fd.get(), "", AT_EMPTY_PATH, status);
 }
 
@@ -155,6 +157,7 @@ DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int d
         return {dosCodeForDirectory(error), nullptr};
     }
     rewinddir(stream);
+    const Opened root = openRoot(tree);  // for the links among the entries
     auto directory = std::make_shared<HostDirectory>();
     errno = 0;
     while (const dirent* entry = readdir(stream)) {
@@ -162,7 +165,7 @@ DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int d
             std::find(leftOut.begin(), leftOut.end(), entry->d_name) == leftOut.end()) {
             HostEntry read;
             read.nameOffset = static_cast<std::uint32_t>(directory->names.size());
-            read.kind = kindOf(tree, relative, directoryFd, *entry);
+            read.kind = kindOf(tree, root, relative, directoryFd, *entry);
             directory->names.append(entry->d_name, std::strlen(entry->d_name) + 1);
             directory->entries.pushBack(read);
         }
@@ -222,6 +225,7 @@ int readEntryStatus(const HostTree& tree, std::string_view relative, const HostD
         return dosCodeForDirectory(opened.error);
     }
     const int directoryFd = opened.fd.get();
+    const Opened root = openRoot(tree);  // for the links among the entries
     workers.forEachPiece(entries.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const HostEntry& entry = directory.entries[entries[k]];
@@ -229,7 +233,8 @@ int readEntryStatus(const HostTree& tree, std::string_view relative, const HostD
             if (!entry.isLink()) {
                 // One that cannot be read keeps the size and time 0.
                 statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
-            } else if (!linkTargetStatus(tree, relative, directoryFd, name, entry, status[k])) {
+            } else if (!linkTargetStatus(tree, root, relative, directoryFd, name, entry,
+                                         status[k])) {
                 // Dangling, a loop, or out of the tree: a file of size 0 with the
                 // link's own time.
                 statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
