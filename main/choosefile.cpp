@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,32 +14,11 @@
 #include "main/dialogoptions.h"
 #include "main/entry.h"
 #include "platform/console/errorreport.h"
+#include "platform/dos/drivetable.h"
 
 namespace fileopen {
 
 namespace {
-
-// A table given in code holds letters A to Z, each once, with absolute directories.
-DriveTable checkedDriveTable(DriveTable table) {
-    std::array<bool, 26> seen{};
-    for (const DriveMapping& mapping : table) {
-        const std::string drive = std::string(1, mapping.letter) + ":";
-        if (mapping.letter < 'A' || mapping.letter > 'Z') {
-            throw DriveTableError("drive table: the letter of a drive is not one of A to Z");
-        }
-        if (mapping.hostDirectory.empty() || mapping.hostDirectory.front() != '/') {
-            throw DriveTableError("drive table: drive " + drive +
-                                  " has no absolute host directory");
-        }
-        if (seen[static_cast<std::size_t>(mapping.letter - 'A')]) {
-            throw DriveTableError("drive table: drive " + drive + " is given twice");
-        }
-        seen[static_cast<std::size_t>(mapping.letter - 'A')] = true;
-    }
-    std::sort(table.begin(), table.end(),
-              [](const DriveMapping& a, const DriveMapping& b) { return a.letter < b.letter; });
-    return table;
-}
 
 // The reason a host directory cannot hold the dialog's scratch directory, or "".
 std::string unusableBecause(const DosMachine& dos, const std::string& directory) {

@@ -101,14 +101,25 @@ bool admits(const AttributeFilter& filter, const HostDirectory& directory, const
     return fits(filter.directory, entry.isDirectory()) && fits(filter.hidden, hidden);
 }
 
-// The entry numbers of the entries the filter and the mask let through, in name order.
+// The entry numbers of the entries the filter and the mask let through, in name
+// order, or in entry order (that of the host names) when not `byName`.
 std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
-                                           const AttributeFilter& filter, const DosMask& mask) {
+                                           const AttributeFilter& filter, const DosMask& mask,
+                                           bool byName) {
     std::vector<std::uint32_t> selected;
-    for (const std::uint32_t i : directory.byDosName) {
+    const auto select = [&](std::uint32_t i) {
         const HostEntry& entry = directory.entries[i];
         if (matchesMask(mask, entry.dos) && admits(filter, directory, entry)) {
             selected.push_back(i);
+        }
+    };
+    if (byName) {
+        for (const std::uint32_t i : directory.byDosName) {
+            select(i);
+        }
+    } else {
+        for (std::uint32_t i = 0; i < directory.size(); ++i) {
+            select(i);
         }
     }
     return selected;
@@ -159,8 +170,8 @@ void appendDotLines(std::string& out, const ListingTarget& target, DotEntries do
 }
 
 // The selection of one listing and the order it goes out in: positions into
-// `selected`, all of them in `positions`, or (for the name order) the selection
-// as it stands, forwards or backwards.
+// `selected`, all of them in `positions`, or (without /O, and for the name order)
+// the selection as it stands, forwards or backwards.
 struct ListingPlan {
     const HostDirectory& directory;
     WorkerPool& workers;  // that read the sizes and times
@@ -245,10 +256,14 @@ void writeFullListing(const ListingTarget& target, DotEntries dots, const Listin
                   bytesFree(*target.drive, target.path));
 }
 
-// What the listing selects, and in which order it lists it.
+// What the listing selects, and in which order it lists it. Without /O that is
+// the order of the entries, which the selection then has as it stands.
 int planListing(const HostTree& tree, std::string_view relative, const DirOptions& options,
                 const DosMask& mask, ListingPlan& plan) {
-    plan.selected = selectedEntries(plan.directory, options.filter, mask);
+    plan.selected = selectedEntries(plan.directory, options.filter, mask, !options.order.empty());
+    if (options.order.empty()) {
+        return 0;
+    }
     if (orderNeedsStatus(options.order)) {
         if (const int error = readEntryStatus(tree, relative, plan.directory, plan.selected,
                                               plan.status, plan.workers);

@@ -60,9 +60,9 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
                                       int directoryFd, Slot& slot, const timespec& modified) {
-    EntriesRead read = readEntries(tree, relative, directoryFd, slot.leftOut, &workers_);
+    DirectoryRead read = readEntries(tree, relative, directoryFd, slot.leftOut, &workers_);
     if (read.error != 0) {
-        return {read.error, nullptr};
+        return read;
     }
     HostDirectory departed =
         nameStably(*read.directory, slot.directory.get(), slot.departed, &workers_);

@@ -56,19 +56,6 @@ std::vector<std::uint32_t> listingOrder(const HostDirectory& directory,
                                         const std::vector<EntryStatus>& status) {
     std::vector<std::uint32_t> positions(selected.size());
     std::iota(positions.begin(), positions.end(), 0U);
-    if (order.empty()) {
-        // The entries are held in byte order of their host names.
-        std::sort(
-            positions.begin(), positions.end(),
-            [&selected](std::uint32_t a, std::uint32_t b) { return selected[a] < selected[b]; });
-        return positions;
-    }
-    if (isNameOrder(order)) {
-        if (order.front().descending) {
-            std::reverse(positions.begin(), positions.end());
-        }
-        return positions;
-    }
     std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
         for (const SortKey& key : order) {
             const int result = compareKey(directory, selected, status, a, b, key.field);

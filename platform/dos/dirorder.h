@@ -17,9 +17,9 @@ bool orderNeedsStatus(const std::vector<SortKey>& order);
 bool isNameOrder(const std::vector<SortKey>& order);
 
 // The selected entries (entry numbers, given in name order) in the order of the
-// sort keys, as positions into `selected`; without keys, the order of the host
-// names. Ties go by name. `status` holds the entries' sizes and times (position by
-// position) where the order needs them.
+// sort keys, as positions into `selected`. Ties go by name. `status` holds the
+// entries' sizes and times (position by position) where the order needs them.
+// Without keys, or for the name order alone, a listing follows its selection instead.
 std::vector<std::uint32_t> listingOrder(const HostDirectory& directory,
                                         const std::vector<std::uint32_t>& selected,
                                         const std::vector<SortKey>& order,

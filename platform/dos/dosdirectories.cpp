@@ -11,7 +11,6 @@
 
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/masks.h"
 #include "platform/exitcleanup.h"
 
 namespace fileopen {
@@ -23,8 +22,7 @@ int usableDirectory(const Drive& drive, const DirectoryPath& path) {
     const Opened directory =
         openBeneath(drive.tree, relativeHostPath(path), O_RDONLY | O_DIRECTORY);
     if (directory.error != 0) {
-        return directory.error == ENOTDIR ? dosError::pathNotFound
-                                          : dosCodeForDirectory(directory.error);
+        return dosCodeForDirectory(directory.error);
     }
     // Looking up "." in it needs the right to search it.
     const HostFd searched(openat(directory.fd.get(), ".", O_PATH | O_CLOEXEC));
@@ -104,7 +102,7 @@ int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path) {
         fileSystem.findPrivateDirectory(path) != nullptr) {
         return dosError::accessDenied;
     }
-    if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
+    if (!isAcceptableNewName(location.name)) {
         return dosError::badFileName;
     }
     auto made = std::make_unique<PrivateDirectory>();

@@ -5,14 +5,6 @@
 
 namespace fileopen {
 
-namespace {
-
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-}  // namespace
-
 std::string relativeHostPath(const DirectoryPath& path) {
     std::string relative;
     for (const PathComponent& component : path) {
@@ -24,7 +16,7 @@ std::string relativeHostPath(const DirectoryPath& path) {
 std::string boundPathForm(std::string_view path) {
     std::string form;
     for (const char c : toDosUpper(path)) {
-        if (!isSeparator(c)) {
+        if (!isDosSeparator(c)) {
             form += c;
         } else if (form.empty() || form.back() != '\\') {
             form += '\\';

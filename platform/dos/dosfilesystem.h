@@ -45,6 +45,11 @@ struct PrivateDirectory {
     int cleanupSlot = -1;  // its removal at an ending signal
 };
 
+// "\" and "/" both separate the components of a DOS path.
+constexpr bool isDosSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
 // A DOS path as a private directory is bound to it: upper case, "\" separators, no
 // repeated or trailing separator.
 std::string boundPathForm(std::string_view path);

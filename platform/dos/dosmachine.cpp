@@ -211,17 +211,14 @@ std::string DosMachine::environmentValue(std::string_view name) const {
         // when one of the drives holds it.
         std::optional<std::string> hostTemp = variable(environment, "TMPDIR");
         const std::string scratch = hostTemp && hostTemp->front() == '/' ? *hostTemp : "/tmp";
-        if (std::optional<HostPlace> place = placeOfHostPath(state_->fileSystem, scratch)) {
-            return dosPathText(place->drive, place->path);
-        }
-        return {};
+        return dosPathOf(scratch).value_or(std::string());
     }
     if (!value) {
         return {};
     }
     if (pathVariable && value->front() == '/') {
-        if (std::optional<HostPlace> place = placeOfHostPath(state_->fileSystem, *value)) {
-            return dosPathText(place->drive, place->path);
+        if (std::optional<std::string> dosPath = dosPathOf(*value)) {
+            return *dosPath;
         }
     }
     return *value;

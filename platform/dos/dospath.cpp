@@ -12,10 +12,6 @@ namespace fileopen {
 
 namespace {
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // Walks `components` over DOS names, starting from `path` on `drive`.
 int walkDirectories(DosFileSystem& fileSystem, const Drive& drive, DirectoryPath& path,
                     const std::vector<std::string>& components) {
@@ -66,12 +62,12 @@ DosPathParts splitDosPath(std::string_view path) {
         parts.drive = upperCase(path[0]);
         path.remove_prefix(2);
     }
-    parts.fromRoot = !path.empty() && isSeparator(path.front());
-    parts.endsWithSeparator = !path.empty() && isSeparator(path.back());
+    parts.fromRoot = !path.empty() && isDosSeparator(path.front());
+    parts.endsWithSeparator = !path.empty() && isDosSeparator(path.back());
     std::size_t start = 0;
     while (start < path.size()) {
         std::size_t end = start;
-        while (end < path.size() && !isSeparator(path[end])) {
+        while (end < path.size() && !isDosSeparator(path[end])) {
             ++end;
         }
         if (end > start) {
@@ -191,7 +187,6 @@ EntryLocation resolveEntry(DosFileSystem& fileSystem, std::string_view path) {
     }
     location.drive = start.drive->letter;
     location.tree = &start.drive->tree;
-    location.hostParent = hostPathOf(*start.drive, start.path);
     location.relativeParent = relativeHostPath(start.path);
     location.parent = std::move(start.path);
     DirectoryRead read = fileSystem.cache.get(*location.tree, location.relativeParent);
@@ -219,7 +214,7 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.entry != nullptr && location.entry->leadsOut()) {
         return std::nullopt;  // the link's target lies outside the drive
     }
-    std::string hostPath = location.hostParent;
+    std::string hostPath = hostPathOf(*fileSystem.findDrive(location.drive), location.parent);
     if (hostPath.back() != '/') {
         hostPath += '/';
     }

@@ -48,7 +48,6 @@ struct EntryLocation {
     char drive = 0;
     DirectoryPath parent;
     const HostTree* tree = nullptr;          // of the drive
-    std::string hostParent;                  // host path of `parent`
     std::string relativeParent;              // `parent` in the drive's tree
     std::string name;                        // the last component as written
     std::shared_ptr<HostDirectory> listing;  // of the parent
@@ -68,7 +67,7 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
 // A component as it is compared with DOS names: upper case, trailing dots dropped.
 std::string comparableName(std::string_view component);
 // True when `name` can be the host name of a new entry: its upper-case form is a
-// valid DOS name.
+// valid DOS name, so it holds no wildcard.
 bool isAcceptableNewName(std::string_view name);
 
 struct HostPlace {

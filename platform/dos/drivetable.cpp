@@ -1,11 +1,13 @@
-// The drive table from DOSDRIVES ("C=/;D=/home/ann") or from the defaults.
-#include "fileopen/drivetable.h"
+// The drive table from DOSDRIVES ("C=/;D=/home/ann"), from the defaults, or given
+// in code and checked.
+#include "platform/dos/drivetable.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "platform/ascii.h"
 
@@ -86,6 +88,26 @@ DriveTable parseDriveTable(std::string_view value) {
     }
     if (table.empty()) {
         throw DriveTableError("DOSDRIVES: no drive given (expected LETTER=ABSOLUTE_DIRECTORY;...)");
+    }
+    sortByLetter(table);
+    return table;
+}
+
+DriveTable checkedDriveTable(DriveTable table) {
+    std::array<bool, 26> seen{};
+    for (const DriveMapping& mapping : table) {
+        const std::string drive = std::string(1, mapping.letter) + ":";
+        if (mapping.letter < 'A' || mapping.letter > 'Z') {
+            throw DriveTableError("drive table: the letter of a drive is not one of A to Z");
+        }
+        if (mapping.hostDirectory.empty() || mapping.hostDirectory.front() != '/') {
+            throw DriveTableError("drive table: drive " + drive +
+                                  " has no absolute host directory");
+        }
+        if (seen[static_cast<std::size_t>(mapping.letter - 'A')]) {
+            throw DriveTableError("drive table: drive " + drive + " is given twice");
+        }
+        seen[static_cast<std::size_t>(mapping.letter - 'A')] = true;
     }
     sortByLetter(table);
     return table;

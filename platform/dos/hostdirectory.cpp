@@ -23,9 +23,10 @@ bool isDot(const char* name) {
 }
 
 // What an entry is when the host does not say or when it is a link: a link is
-// what it leads to, as long as that lies inside the tree.
-std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directoryFd,
-                    const dirent& entry) {
+// what it leads to, as long as that lies inside the tree (opened from `root`, as
+// openRoot gave it).
+std::uint8_t kindOf(const HostTree& tree, const Opened& root, std::string_view relative,
+                    int directoryFd, const dirent& entry) {
     if (entry.d_type == DT_DIR) {
         return HostEntry::directoryBit;
     }
@@ -44,7 +45,7 @@ std::uint8_t kindOf(const HostTree& tree, std::string_view relative, int directo
             fstatat(directoryFd, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
         return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
     }
-    const Opened target = openBeneath(tree, childOf(relative, entry.d_name), O_PATH);
+    const Opened target = openBeneath(tree, root, childOf(relative, entry.d_name), O_PATH);
     if (target.error == 0) {
         const bool directory = fstat(target.fd.get(), &status) == 0 && S_ISDIR(status.st_mode);
         return HostEntry::linkBit | (directory ? HostEntry::directoryBit : 0);
@@ -94,7 +95,8 @@ void sortByHostName(HostDirectory& directory, WorkerPool* workers) {
 // Enough entries to be worth a thread of their own when reading status.
 constexpr std::size_t statusPiece = 2048;
 
-// What a size and time read tells; false when the entry cannot be read.
+// What a size and time read tells; false, with `status` left as it was, when the
+// entry cannot be read.
 bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {
     constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
     struct statx read {};
@@ -106,17 +108,18 @@ bool statusOf(int fd, const char* name, int flags, EntryStatus& status) {
     return true;
 }
 
-// A link's target as the tree lets it be reached; false for one that leads out of
-// the tree or nowhere.
-bool linkTargetStatus(const HostTree& tree, std::string_view relative, int directoryFd,
-                      const char* name, const HostEntry& entry, EntryStatus& status) {
+// A link's target as the tree lets it be reached from `root` (as openRoot gave
+// it); false for one that leads out of the tree or nowhere.
+bool linkTargetStatus(const HostTree& tree, const Opened& root, std::string_view relative,
+                      int directoryFd, const char* name, const HostEntry& entry,
+                      EntryStatus& status) {
     if (entry.leadsOut()) {
         return false;
     }
     if (tree.followLinksOut) {
         return statusOf(directoryFd, name, 0, status);
     }
-    const Opened target = openBeneath(tree, childOf(relative, name), O_PATH);
+    const Opened target = openBeneath(tree, root, childOf(relative, name), O_PATH);
     return target.error == 0 && statusOf(target.fd.get(), "", AT_EMPTY_PATH, status);
 }
 
@@ -142,8 +145,8 @@ const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
     return found != entries.end() && hostNameText(*found) == hostName ? &*found : nullptr;
 }
 
-EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
-                        const std::vector<std::string>& leftOut, WorkerPool* workers) {
+DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
+                          const std::vector<std::string>& leftOut, WorkerPool* workers) {
     const int streamFd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
     DIR* stream = streamFd >= 0 ? fdopendir(streamFd) : nullptr;
     if (stream == nullptr) {
@@ -154,6 +157,7 @@ EntriesRead readEntries(const HostTree& tree, std::string_view relative, int dir
         return {dosCodeForDirectory(error), nullptr};
     }
     rewinddir(stream);
+    const Opened root = openRoot(tree);  // for the links among the entries
     auto directory = std::make_shared<HostDirectory>();
     errno = 0;
     while (const dirent* entry = readdir(stream)) {
@@ -161,7 +165,7 @@ EntriesRead readEntries(const HostTree& tree, std::string_view relative, int dir
             std::find(leftOut.begin(), leftOut.end(), entry->d_name) == leftOut.end()) {
             HostEntry read;
             read.nameOffset = static_cast<std::uint32_t>(directory->names.size());
-            read.kind = kindOf(tree, relative, directoryFd, *entry);
+            read.kind = kindOf(tree, root, relative, directoryFd, *entry);
             directory->names.append(entry->d_name, std::strlen(entry->d_name) + 1);
             directory->entries.pushBack(read);
         }
@@ -199,9 +203,9 @@ DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative)
     if (opened.error != 0) {
         return {dosCodeForDirectory(opened.error), nullptr};
     }
-    EntriesRead read = readEntries(tree, relative, opened.fd.get());
+    DirectoryRead read = readEntries(tree, relative, opened.fd.get());
     if (read.error != 0) {
-        return {read.error, nullptr};
+        return read;
     }
     HostDirectory& directory = *read.directory;
     assignShortNames(
@@ -221,18 +225,18 @@ int readEntryStatus(const HostTree& tree, std::string_view relative, const HostD
         return dosCodeForDirectory(opened.error);
     }
     const int directoryFd = opened.fd.get();
+    const Opened root = openRoot(tree);  // for the links among the entries
     workers.forEachPiece(entries.size(), statusPiece, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const HostEntry& entry = directory.entries[entries[k]];
             const char* name = directory.hostNameText(entry);
-            const bool read =
-                entry.isLink()
-                    ? linkTargetStatus(tree, relative, directoryFd, name, entry, status[k])
-                    : statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
-            if (!read) {
+            if (!entry.isLink()) {
+                // One that cannot be read keeps the size and time 0.
+                statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
+            } else if (!linkTargetStatus(tree, root, relative, directoryFd, name, entry,
+                                         status[k])) {
                 // Dangling, a loop, or out of the tree: a file of size 0 with the
                 // link's own time.
-                status[k] = EntryStatus{};
                 statusOf(directoryFd, name, AT_SYMLINK_NOFOLLOW, status[k]);
                 status[k].size = 0;
             }

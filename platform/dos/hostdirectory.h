@@ -73,15 +73,10 @@ struct DirectoryRead {
 // the tree, without "." and "..", and without the host names in `leftOut`, in byte
 // order of their host names and with no DOS names yet. A link is what it leads to
 // inside the tree; one that leads out of it, or nowhere (dangling, a loop), is a
-// file.
-struct EntriesRead {
-    int error = 0;  // DOS code
-    std::shared_ptr<HostDirectory> directory;
-};
-// Sorted side by side on the workers where they are given.
-EntriesRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
-                        const std::vector<std::string>& leftOut = {},
-                        WorkerPool* workers = nullptr);
+// file. Sorted side by side on the workers where they are given.
+DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
+                          const std::vector<std::string>& leftOut = {},
+                          WorkerPool* workers = nullptr);
 
 // Sorts the index of a listing whose entries have their DOS names.
 void indexByDosName(HostDirectory& directory, WorkerPool* workers = nullptr);

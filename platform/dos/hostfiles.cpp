@@ -31,7 +31,7 @@ HostFile fileFrom(Opened opened) {
 
 HostFile openInPrivateDirectory(const PrivateDirectory& directory, const std::string& name,
                                 int flags) {
-    if (!isAcceptableNewName(name) || hasWildcards(name)) {
+    if (!isAcceptableNewName(name)) {
         return {dosError::badFileName, -1};
     }
     const int fd =
@@ -116,7 +116,7 @@ HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool a
         }
         hostName = std::string(location.listing->hostName(*location.entry));
     } else {
-        if (hasWildcards(location.name) || !isAcceptableNewName(location.name)) {
+        if (!isAcceptableNewName(location.name)) {
             return {dosError::badFileName, -1};
         }
         hostName = location.name;

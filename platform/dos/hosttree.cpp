@@ -255,19 +255,30 @@ std::string childOf(std::string_view relative, std::string_view name) {
 }
 
 Opened openBeneath(const HostTree& tree, std::string_view relative, int flags, mode_t mode) {
+    return openBeneath(tree, openRoot(tree), relative, flags, mode);
+}
+
+Opened openRoot(const HostTree& tree) {
+    if (tree.followLinksOut) {
+        return {};
+    }
+    return opened(::open(tree.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+Opened openBeneath(const HostTree& tree, const Opened& root, std::string_view relative, int flags,
+                   mode_t mode) {
     if (tree.followLinksOut) {
         const std::string path = relative.empty() ? tree.root : childOf(tree.root, relative);
         return opened(::open(path.c_str(), flags | O_CLOEXEC, mode));
     }
-    const HostFd root(::open(tree.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!root.isOpen()) {
-        return failed(errno);
+    if (root.error != 0) {
+        return failed(root.error);
     }
-    Opened byKernel = openWithKernel(root.get(), relative, flags | O_CLOEXEC, mode);
+    Opened byKernel = openWithKernel(root.fd.get(), relative, flags | O_CLOEXEC, mode);
     if (byKernel.error != EXDEV && byKernel.error != ENOSYS) {
         return byKernel;
     }
-    BeneathWalk walk(tree, root.get());
+    BeneathWalk walk(tree, root.fd.get());
     return walk.open(relative, flags, mode);
 }
 

@@ -49,6 +49,13 @@ struct HostTree {
 // With O_CREAT a missing last component is created in its directory.
 Opened openBeneath(const HostTree& tree, std::string_view relative, int flags, mode_t mode = 0);
 
+// The tree's root, opened once for many opens beneath it; nothing is opened (and
+// nothing needed) when the tree follows links out.
+Opened openRoot(const HostTree& tree);
+// openBeneath from the root that openRoot gave; fails as opening the root did.
+Opened openBeneath(const HostTree& tree, const Opened& root, std::string_view relative, int flags,
+                   mode_t mode = 0);
+
 // Where a link found at `relative` leads.
 enum class LinkEnd { inside, outside, nowhere };
 LinkEnd linkEnd(const HostTree& tree, std::string_view relative);

@@ -7,6 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos/dircommand.h"
+#include "platform/dos/dirformat.h"
 #include "platform/dos/dosdirectories.h"
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
@@ -15,8 +16,6 @@
 namespace fileopen {
 
 namespace {
-
-constexpr std::string_view lineEnd = "\r\n";
 
 struct Redirection {
     std::string path;

@@ -27,25 +27,6 @@ std::string maskField(std::string_view part, std::size_t width) {
     return field;
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string field(text.substr(0, width));
-    field.resize(width, ' ');
-    return field;
-}
-
-bool fieldMatches(const std::string& maskField, const std::string& field) {
-    for (std::size_t i = 0; i < maskField.size(); ++i) {
-        if (maskField[i] != '?' && maskField[i] != field[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isDotEntry(std::string_view dosName) {
-    return dosName == "." || dosName == "..";
-}
-
 }  // namespace
 
 // The name part ends at the first dot, as DOS reads a mask; a mask without a dot
@@ -76,24 +57,7 @@ bool matchesMask(const DosMask& mask, const DosFields& dosName) {
 }
 
 bool matchesMask(const DosMask& mask, std::string_view dosName) {
-    return fieldMatches(mask.name, nameField(dosName)) &&
-           fieldMatches(mask.extension, extensionField(dosName));
-}
-
-// "." and ".." are whole names without extension, as in a DOS directory.
-std::string nameField(std::string_view dosName) {
-    if (isDotEntry(dosName)) {
-        return padded(dosName, nameWidth);
-    }
-    return padded(dosName.substr(0, dosName.find('.')), nameWidth);
-}
-
-std::string extensionField(std::string_view dosName) {
-    const std::size_t dot = dosName.find('.');
-    if (isDotEntry(dosName) || dot == std::string_view::npos) {
-        return padded("", extensionWidth);
-    }
-    return padded(dosName.substr(dot + 1), extensionWidth);
+    return matchesMask(mask, dosFieldsOf(dosName));
 }
 
 }  // namespace fileopen

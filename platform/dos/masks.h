@@ -26,8 +26,4 @@ bool matchesMask(const DosMask& mask, std::string_view dosName);
 // The same for a DOS name in its fields.
 bool matchesMask(const DosMask& mask, const DosFields& dosName);
 
-// The name and extension fields of a DOS name, each padded with blanks (8 and 3).
-std::string nameField(std::string_view dosName);
-std::string extensionField(std::string_view dosName);
-
 }  // namespace fileopen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos/masks.h"
+#include "platform/dos/shortnames.h"
 
 namespace fileopen {
 namespace {
@@ -96,8 +97,9 @@ TEST(Masks, NameAndExtensionFieldsOfDosNames) {
         {"..", "..      ", "   "},
     };
     for (const FieldsRow& row : rows) {
-        EXPECT_EQ(nameField(row.mask), row.name) << row.mask;
-        EXPECT_EQ(extensionField(row.mask), row.extension) << row.mask;
+        const DosFields fields = dosFieldsOf(row.mask);
+        EXPECT_EQ(std::string(fields.begin(), fields.begin() + 8), row.name) << row.mask;
+        EXPECT_EQ(std::string(fields.begin() + 8, fields.end()), row.extension) << row.mask;
     }
 }
 

@@ -1,0 +1,12 @@
+// The drive table as the library checks it when a caller gives one in code.
+#pragma once
+
+#include "fileopen/drivetable.h"
+
+namespace fileopen {
+
+// The table in letter order. Throws DriveTableError, naming the drive, unless it
+// holds letters A to Z, each once, with absolute host directories.
+DriveTable checkedDriveTable(DriveTable table);
+
+}  // namespace fileopen
