@@ -124,6 +124,8 @@ int titleColumn(int left, int titleLength);
 
 // Listing and record files (listing.cpp)
 void hideCommandOutput(Dialog& dialog);
+// The command that lists the files of `mask` into the file `listingPath`.
+std::string fileListingCommand(const std::string& mask, const std::string& listingPath);
 void buildRecordFiles(Dialog& dialog);
 void convertListing(DosMachine& dos, int rawFile, int recordFile);
 
