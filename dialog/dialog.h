@@ -8,6 +8,7 @@
 
 #include "fileopen/console.h"
 #include "fileopen/dosmachine.h"
+#include "platform/ascii.h"
 
 namespace fileopen {
 
@@ -52,6 +53,12 @@ struct DialogLayout {
 constexpr int paneWindowRows = 10;
 constexpr int entryWidth = 12;      // cells of a list entry; the box leaves one blank each side
 constexpr int nameFieldWidth = 23;  // cells between the field's brackets
+// What the name field takes, typed or as the mask it opens with: at most 12 of
+// the name characters.
+constexpr std::size_t longestName = 12;
+constexpr bool isNameCharacter(char c) {
+    return isLetter(c) || isDigit(c) || c == '.' || c == '-' || c == '*' || c == '?';
+}
 constexpr std::string_view okLabel = "< OK >";
 constexpr std::string_view cancelLabel = "< Abbrechen >";
 

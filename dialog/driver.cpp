@@ -17,7 +17,6 @@ namespace {
 // Characters of the private directory's name: short, since the command lines
 // that name the scratch files have room for 124 characters only.
 constexpr std::size_t scratchNameLength = 6;
-constexpr std::size_t longestTypedMask = 12;
 
 struct ChosenTempDir {
     std::string variable;  // "TEMP", "TMP", or "" for the built-in "C:\"
@@ -52,7 +51,7 @@ TempFiles tempFilesIn(const std::string& scratchDir) {
 // a scratch file; it must fit the interpreter's limit. The scratch directory is
 // not made yet: a name of its length stands in for it.
 void checkCommandLineRoom(const Dialog& dialog, const ChosenTempDir& chosen) {
-    const std::string mask(std::max(longestTypedMask, dialog.mask.size()), '?');
+    const std::string mask(std::max(longestName, dialog.mask.size()), '?');
     const std::string scratchDir = dialog.tempDir + std::string(scratchNameLength, 'X');
     const std::size_t longest =
         fileListingCommand(mask, tempFilesIn(scratchDir).fileListing).size();
