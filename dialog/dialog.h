@@ -169,6 +169,7 @@ std::optional<MouseAim> takeMouseEntry(Dialog& dialog, DialogState own);
 // Buttons (buttons.cpp)
 void okButtonHandler(Dialog& dialog);
 void cancelButtonHandler(Dialog& dialog);
+// Both buttons unfocused, with blanks between them.
 void restoreButtonRow(Dialog& dialog);
 
 }  // namespace fileopen

@@ -74,7 +74,7 @@ void drawFrame(Dialog& dialog) {
             boxLine(bottomLeft, horizontal, bottomRight, 14) + gap +
                 boxLine(bottomLeft, horizontal, bottomRight, 14));
     writeAt(console, top + 19, left, boxLine(teeRight, horizontal, teeLeft, 38));
-    writeAt(console, layout.buttonRow(), layout.okColumn(), "< OK >           < Abbrechen >");
+    restoreButtonRow(dialog);
 }
 
 }  // namespace fileopen
