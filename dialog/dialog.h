@@ -53,6 +53,8 @@ struct DialogLayout {
 constexpr int paneWindowRows = 10;
 constexpr int entryWidth = 12;      // cells of a list entry; the box leaves one blank each side
 constexpr int nameFieldWidth = 23;  // cells between the field's brackets
+// Cells inside a list box's borders: an entry and a blank each side.
+constexpr int paneBoxInterior = entryWidth + 2;
 // What the name field takes, typed or as the mask it opens with: at most 12 of
 // the name characters.
 constexpr std::size_t longestName = 12;
