@@ -172,7 +172,8 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.request != Request::Run) {
-        std::cout << (options.request == Request::Help ? helpText : "doscmd 1.0.0\n");
+        std::cout << (options.request == Request::Help ? helpText
+                                                       : "doscmd " FILEOPEN_VERSION "\n");
         return endWithOutput(0);
     }
     std::optional<DosMachine> machine;

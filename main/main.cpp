@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         return printAndEnd(helpText);
     }
     if (options.request == fileopen::Request::Version) {
-        return printAndEnd("fileopen 1.0.0\n");
+        return printAndEnd("fileopen " FILEOPEN_VERSION "\n");
     }
     // Found before the dialog rather than after, so that no choice is lost.
     if (!fileopen::standardOutputIsOpen()) {
