@@ -84,9 +84,13 @@ void buttonHandler(Dialog& dialog, Button button) {
 }  // namespace
 
 void restoreButtonRow(Dialog& dialog) {
+    const DialogLayout& layout = dialog.layout;
+    const auto gap =
+        static_cast<std::size_t>(layout.cancelColumn() - layout.okColumn()) - okLabel.size();
     dialog.console.setColour(dialog.colours.text, dialog.colours.background);
-    dialog.console.locate(dialog.layout.buttonRow(), dialog.layout.okColumn());
-    dialog.console.printText("< OK >           < Abbrechen >");
+    dialog.console.locate(layout.buttonRow(), layout.okColumn());
+    dialog.console.printText(std::string(okLabel) + std::string(gap, ' ') +
+                             std::string(cancelLabel));
 }
 
 void okButtonHandler(Dialog& dialog) {

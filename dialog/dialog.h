@@ -8,6 +8,7 @@
 
 #include "fileopen/console.h"
 #include "fileopen/dosmachine.h"
+#include "platform/ascii.h"
 
 namespace fileopen {
 
@@ -52,6 +53,14 @@ struct DialogLayout {
 constexpr int paneWindowRows = 10;
 constexpr int entryWidth = 12;      // cells of a list entry; the box leaves one blank each side
 constexpr int nameFieldWidth = 23;  // cells between the field's brackets
+// Cells inside a list box's borders: an entry and a blank each side.
+constexpr int paneBoxInterior = entryWidth + 2;
+// What the name field takes, typed or as the mask it opens with: at most 12 of
+// the name characters.
+constexpr std::size_t longestName = 12;
+constexpr bool isNameCharacter(char c) {
+    return isLetter(c) || isDigit(c) || c == '.' || c == '-' || c == '*' || c == '?';
+}
 constexpr std::string_view okLabel = "< OK >";
 constexpr std::string_view cancelLabel = "< Abbrechen >";
 
@@ -124,6 +133,8 @@ int titleColumn(int left, int titleLength);
 
 // Listing and record files (listing.cpp)
 void hideCommandOutput(Dialog& dialog);
+// The command that lists the files of `mask` into the file `listingPath`.
+std::string fileListingCommand(const std::string& mask, const std::string& listingPath);
 void buildRecordFiles(Dialog& dialog);
 void convertListing(DosMachine& dos, int rawFile, int recordFile);
 
@@ -160,6 +171,7 @@ std::optional<MouseAim> takeMouseEntry(Dialog& dialog, DialogState own);
 // Buttons (buttons.cpp)
 void okButtonHandler(Dialog& dialog);
 void cancelButtonHandler(Dialog& dialog);
+// Both buttons unfocused, with blanks between them.
 void restoreButtonRow(Dialog& dialog);
 
 }  // namespace fileopen

@@ -17,8 +17,6 @@ namespace {
 // Characters of the private directory's name: short, since the command lines
 // that name the scratch files have room for 124 characters only.
 constexpr std::size_t scratchNameLength = 6;
-constexpr std::size_t longestTypedMask = 12;
-constexpr std::string_view scratchFileName = "\\dummy1.tmp";
 
 struct ChosenTempDir {
     std::string variable;  // "TEMP", "TMP", or "" for the built-in "C:\"
@@ -40,13 +38,23 @@ std::string tempDirFrom(const std::string& chosen) {
     return chosen.size() > 3 ? chosen + "\\" : chosen;
 }
 
+// The scratch files' paths in the private directory `scratchDir`.
+TempFiles tempFilesIn(const std::string& scratchDir) {
+    const std::string prefix = scratchDir + "\\";
+    return {.fileRecords = prefix + "dummy1.tmp",
+            .dirRecords = prefix + "dummy2.tmp",
+            .fileListing = prefix + "dummy3.tmp",
+            .dirListing = prefix + "dummy4.tmp"};
+}
+
 // The longest command line the dialog runs lists the files of a typed mask into
-// a scratch file; it must fit the interpreter's limit.
+// a scratch file; it must fit the interpreter's limit. The scratch directory is
+// not made yet: a name of its length stands in for it.
 void checkCommandLineRoom(const Dialog& dialog, const ChosenTempDir& chosen) {
-    const std::size_t mask = std::max(longestTypedMask, dialog.mask.size());
-    const std::size_t longest = std::string_view("DIR ").size() + mask +
-                                std::string_view(" /A-D /ON >").size() + dialog.tempDir.size() +
-                                scratchNameLength + scratchFileName.size();
+    const std::string mask(std::max(longestName, dialog.mask.size()), '?');
+    const std::string scratchDir = dialog.tempDir + std::string(scratchNameLength, 'X');
+    const std::size_t longest =
+        fileListingCommand(mask, tempFilesIn(scratchDir).fileListing).size();
     if (longest <= longestCommandLine) {
         return;
     }
@@ -82,14 +90,6 @@ void makeScratchDirectory(Dialog& dialog, const ChosenTempDir& chosen) {
         }
     }
     throw ScratchDirectoryError(chosen.variable, chosen.value, errorReportText(lastError));
-}
-
-void buildTempFiles(Dialog& dialog) {
-    const std::string prefix = dialog.scratchDir + "\\";
-    dialog.tempFiles.fileRecords = prefix + "dummy1.tmp";
-    dialog.tempFiles.dirRecords = prefix + "dummy2.tmp";
-    dialog.tempFiles.fileListing = prefix + "dummy3.tmp";
-    dialog.tempFiles.dirListing = prefix + "dummy4.tmp";
 }
 
 // The caller's start directory becomes the current directory of its drive and that
@@ -230,7 +230,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.tempDir = tempDirFrom(chosen.value);
     checkCommandLineRoom(dialog, chosen);
     makeScratchDirectory(dialog, chosen);
-    buildTempFiles(dialog);
+    dialog.tempFiles = tempFilesIn(dialog.scratchDir);
     try {
         showCurrentDirectory(dialog);
         probeDrives(dialog);

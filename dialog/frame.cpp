@@ -31,6 +31,19 @@ void writeAt(Console& console, int row, int column, const std::string& text) {
     console.printText(text);
 }
 
+// The box of the list pane whose entries start at `entryColumn`: its border, a
+// blank, the entries, a blank and its border.
+void drawPaneBox(Console& console, const DialogLayout& layout, int entryColumn) {
+    const int boxLeft = entryColumn - 2;
+    writeAt(console, layout.paneRow(-1), boxLeft,
+            boxLine(topLeft, horizontal, topRight, paneBoxInterior));
+    for (int row = layout.paneRow(0); row < layout.paneRow(paneWindowRows); ++row) {
+        writeAt(console, row, boxLeft, boxLine(vertical, ' ', vertical, paneBoxInterior));
+    }
+    writeAt(console, layout.paneRow(paneWindowRows), boxLeft,
+            boxLine(bottomLeft, horizontal, bottomRight, paneBoxInterior));
+}
+
 }  // namespace
 
 // left + (40 - length) / 2, rounded to the nearest column, halves to even.
@@ -62,19 +75,11 @@ void drawFrame(Dialog& dialog) {
     console.locate(top + 6, left + 2);
     console.printLine(" Dateien:            Verzeichnisse:");
 
-    const std::string gap = "    ";
-    writeAt(console, top + 7, left + 2,
-            boxLine(topLeft, horizontal, topRight, 14) + gap +
-                boxLine(topLeft, horizontal, topRight, 14));
-    for (int row = layout.paneRow(0); row < layout.paneRow(paneWindowRows); ++row) {
-        writeAt(console, row, left + 2,
-                boxLine(vertical, ' ', vertical, 14) + gap + boxLine(vertical, ' ', vertical, 14));
-    }
-    writeAt(console, top + 18, left + 2,
-            boxLine(bottomLeft, horizontal, bottomRight, 14) + gap +
-                boxLine(bottomLeft, horizontal, bottomRight, 14));
+    // The blanks between the two boxes are the frame's.
+    drawPaneBox(console, layout, layout.filePaneColumn());
+    drawPaneBox(console, layout, layout.dirPaneColumn());
     writeAt(console, top + 19, left, boxLine(teeRight, horizontal, teeLeft, 38));
-    writeAt(console, layout.buttonRow(), layout.okColumn(), "< OK >           < Abbrechen >");
+    restoreButtonRow(dialog);
 }
 
 }  // namespace fileopen

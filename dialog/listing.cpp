@@ -48,6 +48,10 @@ void hideCommandOutput(Dialog& dialog) {
     console.locate(row, column);
 }
 
+std::string fileListingCommand(const std::string& mask, const std::string& listingPath) {
+    return "DIR " + mask + " /A-D /ON >" + listingPath;
+}
+
 void convertListing(DosMachine& dos, int rawFile, int recordFile) {
     for (int counter = 1; !dos.atEnd(rawFile) && counter < headerItems + 1; ++counter) {
         dos.readItem(rawFile);
@@ -77,7 +81,7 @@ void buildRecordFiles(Dialog& dialog) {
     const TempFiles& files = dialog.tempFiles;
 
     hideCommandOutput(dialog);
-    dos.runCommand("DIR " + dialog.mask + " /A-D /ON >" + files.fileListing);
+    dos.runCommand(fileListingCommand(dialog.mask, files.fileListing));
     int rawFile = openedOrNone(dos.openForReading(files.fileListing));
     int recordFile = openedOrNone(dos.openForWriting(files.fileRecords));
     convertListing(dos, rawFile, recordFile);

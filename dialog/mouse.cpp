@@ -22,11 +22,10 @@ std::optional<PanePlace> paneAt(const DialogLayout& layout, int row, int column)
     if (windowRow < 0 || windowRow >= paneWindowRows) {
         return std::nullopt;
     }
-    constexpr std::size_t boxInterior = entryWidth + 2;
-    if (inColumns(column, layout.filePaneColumn() - 1, boxInterior)) {
+    if (inColumns(column, layout.filePaneColumn() - 1, paneBoxInterior)) {
         return PanePlace{DialogState::FileList, windowRow};
     }
-    if (inColumns(column, layout.dirPaneColumn() - 1, boxInterior)) {
+    if (inColumns(column, layout.dirPaneColumn() - 1, paneBoxInterior)) {
         return PanePlace{DialogState::DirList, windowRow};
     }
     return std::nullopt;

@@ -9,12 +9,9 @@ namespace fileopen {
 
 namespace {
 
-constexpr int typingLimit = 12;
-
-// ".", "-", "*", "?", digits and letters; compared as strings, byte by byte without sign.
-bool isAcceptedCharacter(const std::string& key) {
-    return key == "." || key == "-" || key == "*" || key == "?" || (key >= "0" && key <= "9") ||
-           (key >= "A" && key <= "Z") || (key >= "a" && key <= "z");
+// A character key is its one byte (any other key is NUL and a scan code).
+bool isNameKey(const std::string& key) {
+    return key.size() == 1 && isNameCharacter(key.front());
 }
 
 void enterField(Dialog& dialog) {
@@ -41,8 +38,8 @@ void acceptName(Dialog& dialog) {
 
 // Acts on one key; true when the key ends the field's turn.
 bool actOnFieldKey(Dialog& dialog, const std::string& key) {
-    if (isAcceptedCharacter(key)) {
-        if (dialog.nameLength < typingLimit) {
+    if (isNameKey(key)) {
+        if (dialog.nameLength < static_cast<int>(longestName)) {
             dialog.nameText += key;
             dialog.nameLength += 1;
         }

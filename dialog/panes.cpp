@@ -1,6 +1,7 @@
 // The two list panes: ten-row windows over the record files, with their focus handlers.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialog/dialog.h"
 #include "platform/ascii.h"
@@ -201,9 +202,8 @@ void clampPane(ListPane& pane, std::int64_t count) {
 
 // Characters 1 to 8 without trailing blanks, then characters 9 to 12 unchanged.
 std::string nameFromRecord(const std::string& record) {
-    std::string name = record.substr(0, 8);
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name + (record.size() > 8 ? record.substr(8, 4) : std::string());
+    return withoutTrailingBlanks(std::string_view(record).substr(0, 8)) +
+           (record.size() > 8 ? record.substr(8, 4) : std::string());
 }
 
 void drawFileList(Dialog& dialog) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dialog/dialog.h"
 #include "fileopen/cp437.h"
 #include "fileopen/errors.h"
 #include "platform/ascii.h"
@@ -17,10 +18,6 @@
 namespace fileopen {
 
 namespace {
-
-bool isMaskCharacter(char c) {
-    return isLetter(c) || isDigit(c) || c == '.' || c == '-' || c == '*' || c == '?';
-}
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -66,14 +63,14 @@ std::string dialogMask(std::string_view text) {
         throw OptionError("the mask is empty");
     }
     for (const char c : text) {
-        if (!isMaskCharacter(c)) {
+        if (!isNameCharacter(c)) {
             throw OptionError("the mask " + quoted(text) +
                               " may hold only letters, digits and . - * ?");
         }
     }
-    if (text.size() > longestMask) {
+    if (text.size() > longestName) {
         throw OptionError("the mask " + quoted(text) + " has more than " +
-                          std::to_string(longestMask) + " characters");
+                          std::to_string(longestName) + " characters");
     }
     return upperCase(text);
 }

@@ -10,7 +10,6 @@
 namespace fileopen {
 
 constexpr std::size_t longestTitle = 40;  // the width of the title bar
-constexpr std::size_t longestMask = 12;   // what the name field holds
 
 // A UTF-8 title in code page 437: at most 40 characters, every one of them in the
 // code page and none a control character.

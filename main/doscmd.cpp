@@ -135,11 +135,7 @@ constexpr std::string_view helpText =
 
 // Writes what a request other than a command prints; 1 when it cannot be written.
 int endWithOutput(int status) {
-    if (const std::string problem = standardOutputProblem(); !problem.empty()) {
-        std::cerr << "doscmd: cannot write to standard output: " << problem << '\n';
-        return 1;
-    }
-    return status;
+    return reportedOutputProblem("doscmd", "") ? 1 : status;
 }
 
 int printHostPath(DosMachine& machine, const std::string& dosPath) {
@@ -176,7 +172,8 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.request != Request::Run) {
-        std::cout << (options.request == Request::Help ? helpText : "doscmd 1.0.0\n");
+        std::cout << (options.request == Request::Help ? helpText
+                                                       : "doscmd " FILEOPEN_VERSION "\n");
         return endWithOutput(0);
     }
     std::optional<DosMachine> machine;

@@ -65,11 +65,7 @@ constexpr std::string_view helpText =
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
     std::cout << text;
-    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
-        std::cerr << "fileopen: cannot write to standard output: " << problem << "\n";
-        return statusError;
-    }
-    return 0;
+    return fileopen::reportedOutputProblem("fileopen", "") ? statusError : 0;
 }
 
 // What goes to standard output for the choice: the DOS path (or the host path)
@@ -122,10 +118,7 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
         return status;
     }
     std::cout << outputFor(choice, options, outputIsTerminal);
-    if (const std::string problem = fileopen::standardOutputProblem(); !problem.empty()) {
-        return failed("cannot write the result to standard output: " + problem, statusError);
-    }
-    return status;
+    return fileopen::reportedOutputProblem("fileopen", "the result") ? statusError : status;
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ int main(int argc, char** argv) {
         return printAndEnd(helpText);
     }
     if (options.request == fileopen::Request::Version) {
-        return printAndEnd("fileopen 1.0.0\n");
+        return printAndEnd("fileopen " FILEOPEN_VERSION "\n");
     }
     // Found before the dialog rather than after, so that no choice is lost.
     if (!fileopen::standardOutputIsOpen()) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace fileopen {
 
@@ -18,6 +19,17 @@ std::string standardOutputProblem() {
     }
     // A write that failed earlier may have left no errno behind.
     return !flushed && error != 0 ? std::strerror(error) : "write error";
+}
+
+bool reportedOutputProblem(std::string_view program, std::string_view what) {
+    const std::string problem = standardOutputProblem();
+    if (problem.empty()) {
+        return false;
+    }
+    const std::string written = what.empty() ? "" : std::string(what) + " ";
+    std::cerr << std::string(program) + ": cannot write " + written +
+                     "to standard output: " + problem + "\n";
+    return true;
 }
 
 bool standardOutputIsOpen() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fileopen {
 
@@ -9,6 +10,11 @@ namespace fileopen {
 // everything written to it arrived, else the reason it did not, such as
 // "No space left on device".
 std::string standardOutputProblem();
+
+// Flushes standard output as standardOutputProblem does. When something written
+// did not arrive, says so on standard error as "<program>: cannot write <what> to
+// standard output: <reason>" (without "<what> " when `what` is empty) and is true.
+bool reportedOutputProblem(std::string_view program, std::string_view what);
 
 // False when file descriptor 1 is closed, so that nothing written there can arrive.
 bool standardOutputIsOpen();
