@@ -15,7 +15,7 @@
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
-#include "main/commandline.h"
+#include "main/doscmdcommandline.h"
 #include "main/programoutput.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"

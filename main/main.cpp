@@ -12,7 +12,7 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
 #include "main/choosefile.h"
-#include "main/commandline.h"
+#include "main/fileopencommandline.h"
 #include "main/programoutput.h"
 #include "platform/utf8.h"
 
