@@ -17,7 +17,7 @@ DoscmdCommandLine parseDoscmdCommandLine(const std::vector<std::string>& argumen
         {nullptr, 0, nullptr, 0},
     };
     DoscmdCommandLine line;
-    bool host = false;
+    bool hostAsked = false;
     OptionReader reader(arguments, "+:h", longOptions);
     for (int option = reader.next(); option != -1; option = reader.next()) {
         if (option == '?' || option == ':') {
@@ -28,13 +28,14 @@ DoscmdCommandLine parseDoscmdCommandLine(const std::vector<std::string>& argumen
             line.request = option == 'h' ? Request::Help : Request::Version;
             return line;
         }
-        host = true;
-        line.hostPath = reader.value();
+        hostAsked = true;
+        line.dosPathToMap = reader.value();
     }
-    line.commands = reader.operands();
-    if (host && !line.commands.empty()) {
-        line.usageError = withHint("doscmd", "--host runs no command: '" + line.commands[0] + "'");
-    } else if (host && line.hostPath.empty()) {
+    line.commandWords = reader.operands();
+    if (hostAsked && !line.commandWords.empty()) {
+        line.usageError =
+            withHint("doscmd", "--host runs no command: '" + line.commandWords[0] + "'");
+    } else if (hostAsked && line.dosPathToMap.empty()) {
         line.usageError = withHint("doscmd", "--host needs a DOS path");
     }
     return line;

@@ -10,9 +10,11 @@ namespace fileopen {
 
 struct DoscmdCommandLine {
     Request request = Request::Run;
-    std::string hostPath;               // --host DOSPATH; "" when not asked
-    std::vector<std::string> commands;  // the words of the command line; none: read them
-    std::string usageError;             // what is wrong with the command line; "" when nothing
+    std::string dosPathToMap;  // --host DOSPATH: the DOS path whose host path to print
+    // The words of one DOS command line, joined by blanks to run it; none: read
+    // command lines from standard input.
+    std::vector<std::string> commandWords;
+    std::string usageError;  // what is wrong with the command line; "" when nothing
 };
 
 // arguments[0] is the program name. Options end at the first word that is not one,

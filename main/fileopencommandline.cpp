@@ -41,7 +41,7 @@ void applyFileopenOption(int option, const std::string& value, FileopenCommandLi
             line.request = Request::Version;
             break;
         case hostPathOption:
-            line.hostPath = true;
+            line.printHostPath = true;
             break;
         case noMouseOption:
             line.dialog.mouse = false;

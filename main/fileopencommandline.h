@@ -11,9 +11,9 @@ namespace fileopen {
 
 struct FileopenCommandLine {
     Request request = Request::Run;
-    bool hostPath = false;  // --host-path
-    bool print0 = false;    // -0, --print0
-    int cancelStatus = 0;   // --cancel-status
+    bool printHostPath = false;  // --host-path
+    bool print0 = false;         // -0, --print0
+    int cancelStatus = 0;        // --cancel-status
     // --no-mouse sets dialog.mouse to false.
     // -t, --title (converted from the locale's characters to UTF-8), -m, --mask
     // (upper-cased) and DIR (as given).

@@ -12,8 +12,8 @@ namespace {
 struct DoscmdRow {
     std::vector<std::string> arguments;
     Request request;
-    std::string hostPath;
-    std::vector<std::string> commands;
+    std::string dosPathToMap;
+    std::vector<std::string> commandWords;
     std::string usageError;
 };
 
@@ -51,8 +51,8 @@ TEST(DoscmdCommandLineTest, OptionsEndAtTheFirstWordOfACommand) {
         EXPECT_EQ(line.usageError, row.usageError) << "doscmd" << shown;
         if (row.usageError.empty()) {
             EXPECT_EQ(line.request, row.request) << "doscmd" << shown;
-            EXPECT_EQ(line.hostPath, row.hostPath) << "doscmd" << shown;
-            EXPECT_EQ(line.commands, row.commands) << "doscmd" << shown;
+            EXPECT_EQ(line.dosPathToMap, row.dosPathToMap) << "doscmd" << shown;
+            EXPECT_EQ(line.commandWords, row.commandWords) << "doscmd" << shown;
         }
     }
 }

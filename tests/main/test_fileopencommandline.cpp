@@ -34,7 +34,7 @@ FileopenCommandLine usageError(const std::string& message) {
 
 std::string describe(const FileopenCommandLine& line) {
     return "request " + std::to_string(static_cast<int>(line.request)) + ", host path " +
-           std::to_string(line.hostPath) + ", print0 " + std::to_string(line.print0) +
+           std::to_string(line.printHostPath) + ", print0 " + std::to_string(line.print0) +
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
            line.dialog.startDirectory + "', error '" + line.usageError + "'";
@@ -88,7 +88,7 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
              l.print0 = true;
              l.dialog.mask = "*.TXT";
          })},
-        {{"--host-path"}, with([](auto& l) { l.hostPath = true; })},
+        {{"--host-path"}, with([](auto& l) { l.printHostPath = true; })},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
         {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
         {{"--cancel-status=256"},
