@@ -12,7 +12,7 @@
 #include "fileopen/terminal.h"
 #include "main/choosefile.h"
 #include "main/dialogoptions.h"
-#include "main/entry.h"
+#include "main/programsequence.h"
 #include "platform/console/errorreport.h"
 #include "platform/dos/drivetable.h"
 
@@ -72,11 +72,11 @@ DosMachine machineFor(const ChooseOptions& options) {
 }
 
 std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options) {
-    EntryDialog dialog;
-    dialog.title = dialogTitle(options.title);
-    dialog.mask = dialogMask(options.mask);
+    DialogCall call;
+    call.title = dialogTitle(options.title);
+    call.mask = dialogMask(options.mask);
     if (!options.startDirectory.empty()) {
-        dialog.startDirectory = startDirectoryOf(dos, options.startDirectory);
+        call.startDirectory = startDirectoryOf(dos, options.startDirectory);
     }
     checkTemporaryDirectory(dos);
     TerminalOptions terminal;
@@ -84,7 +84,7 @@ std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
     std::string dosPath;
     try {
-        dosPath = runEntry(*console, dos, dialog);
+        dosPath = runProgramSequence(*console, dos, call);
     } catch (const FatalError& failure) {
         // The report over the dialog, as the error trap leaves it.
         writeErrorReport(*console, failure.code());

@@ -15,7 +15,7 @@
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
-#include "main/commandline.h"
+#include "main/doscmdcommandline.h"
 #include "main/programoutput.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"
@@ -133,8 +133,9 @@ constexpr std::string_view helpText =
     "DOSPATH without a host path or output that could not be written, 2 usage error\n"
     "or bad DOSDRIVES. See doscmd(1).\n";
 
-// Writes what a request other than a command prints; 1 when it cannot be written.
-int endWithOutput(int status) {
+// Flushes standard output: the status, or 1 when what was written to it did not
+// arrive (which is said on standard error).
+int finishOutput(int status) {
     return reportedOutputProblem("doscmd", "") ? 1 : status;
 }
 
@@ -174,7 +175,7 @@ int run(int argc, char** argv) {
     if (options.request != Request::Run) {
         std::cout << (options.request == Request::Help ? helpText
                                                        : "doscmd " FILEOPEN_VERSION "\n");
-        return endWithOutput(0);
+        return finishOutput(0);
     }
     std::optional<DosMachine> machine;
     try {
@@ -185,13 +186,13 @@ int run(int argc, char** argv) {
     }
     machine->setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
     switchOnErrorTrap();
-    if (!options.hostPath.empty()) {
-        return endWithOutput(printHostPath(*machine, options.hostPath));
+    if (!options.dosPathToMap.empty()) {
+        return finishOutput(printHostPath(*machine, options.dosPathToMap));
     }
-    if (options.commands.empty()) {
-        return endWithOutput(runSession(*machine));
+    if (options.commandWords.empty()) {
+        return finishOutput(runSession(*machine));
     }
-    return endWithOutput(runCommandLine(*machine, options.commands));
+    return finishOutput(runCommandLine(*machine, options.commandWords));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The program's final screen.
 #include <gtest/gtest.h>
 
-#include "main/entry.h"
+#include "main/programsequence.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 #include "support/testconsole.h"
@@ -40,10 +40,10 @@ const std::string clearedColours = R"(
 )";
 // clang-format on
 
-TEST(Entry, CancelLeavesAClearedScreenWithTheCursorOnRowTwo) {
+TEST(ProgramSequence, CancelLeavesAClearedScreenWithTheCursorOnRowTwo) {
     DialogRig rig;
     rig.console().addKeys({keys::esc});
-    EXPECT_EQ(runEntry(rig.console(), rig.dos()), "");
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos()), "");
     EXPECT_EQ(screenText(rig.screen(), wholeScreen), std::string(screenRows + 1, '\n'))
         << "a blank screen";
     EXPECT_EQ(colourMap(rig.screen(), wholeScreen), clearedColours);
@@ -51,11 +51,11 @@ TEST(Entry, CancelLeavesAClearedScreenWithTheCursorOnRowTwo) {
     EXPECT_EQ(rig.screen().cursorColumn(), 1);
 }
 
-TEST(Entry, AcceptPrintsThePathAtRowOne) {
+TEST(ProgramSequence, AcceptPrintsThePathAtRowOne) {
     DialogRig rig;
     rig.console().addKeys(
         {keys::backspace, keys::backspace, keys::backspace, "n", "o", "t", "e", "s", keys::enter});
-    EXPECT_EQ(runEntry(rig.console(), rig.dos()), "C:\\NOTES");
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos()), "C:\\NOTES");
     // clang-format off
     EXPECT_EQ(screenText(rig.screen(), wholeScreen), R"(
 C:\NOTES
@@ -99,14 +99,14 @@ std::string currentDirectoryOf(DosMachine& dos, char drive) {
     return shown;
 }
 
-TEST(Entry, TheDialogOpensInTheStartDirectoryAfterTheDriveProbe) {
+TEST(ProgramSequence, TheDialogOpensInTheStartDirectoryAfterTheDriveProbe) {
     DialogRig rig;
     rig.tree.writeFile("d/WORK/NOTES.TXT");
     rig.tree.makeDirectory("c/SUB");
     rig.workingDirectory = rig.tree.path("c/SUB").string();
-    EntryDialog dialog;
-    dialog.startDirectory = "D:\\WORK";
-    EXPECT_THROW(runEntry(rig.console(), rig.dos(), dialog), KeyScriptExhausted);
+    DialogCall call;
+    call.startDirectory = "D:\\WORK";
+    EXPECT_THROW(runProgramSequence(rig.console(), rig.dos(), call), KeyScriptExhausted);
     EXPECT_EQ(rig.text(6, 22, 10), "D:\\WORK   ");
     EXPECT_EQ(rig.text(10, 24, 12), "NOTES   .TXT");
     EXPECT_EQ(rig.text(10, 44, 12), "..          ");
@@ -117,41 +117,41 @@ TEST(Entry, TheDialogOpensInTheStartDirectoryAfterTheDriveProbe) {
     EXPECT_EQ(rig.dos().currentDrive(), 'D');
 }
 
-TEST(Entry, AFileChosenInTheStartDirectoryHasItsPath) {
+TEST(ProgramSequence, AFileChosenInTheStartDirectoryHasItsPath) {
     DialogRig rig;
     rig.tree.writeFile("d/WORK/NOTES.TXT");
     rig.console().addKeys({keys::tab, keys::enter, keys::enter});
-    EntryDialog dialog;
-    dialog.startDirectory = "D:\\WORK";
-    dialog.mask = "*.TXT";
-    dialog.title = "Textdatei";
-    EXPECT_EQ(runEntry(rig.console(), rig.dos(), dialog), "D:\\WORK\\NOTES.TXT");
+    DialogCall call;
+    call.startDirectory = "D:\\WORK";
+    call.mask = "*.TXT";
+    call.title = "Textdatei";
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), call), "D:\\WORK\\NOTES.TXT");
     EXPECT_EQ(rig.text(1, 1, 17), "D:\\WORK\\NOTES.TXT");
 }
 
-TEST(Entry, ALaterCallOpensInItsStartDirectoryWithoutAnotherProbe) {
+TEST(ProgramSequence, ALaterCallOpensInItsStartDirectoryWithoutAnotherProbe) {
     DialogRig rig;
     rig.tree.writeFile("c/SUB/A.TXT");
     rig.tree.makeDirectory("d/DEEP/ER");
     rig.console().addKeys({keys::esc});
-    EntryDialog first;
+    DialogCall first;
     first.startDirectory = "D:\\DEEP\\ER";
-    EXPECT_EQ(runEntry(rig.console(), rig.dos(), first), "");
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), first), "");
     rig.console().addKeys({keys::enter});
-    EntryDialog second;
+    DialogCall second;
     second.startDirectory = "C:\\SUB";
     second.mask = "A.TXT";
-    EXPECT_EQ(runEntry(rig.console(), rig.dos(), second), "C:\\SUB\\A.TXT");
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), second), "C:\\SUB\\A.TXT");
     EXPECT_EQ(currentDirectoryOf(rig.dos(), 'D'), "D:\\DEEP\\ER\r\n");
 }
 
-TEST(Entry, AStartDirectoryThatCannotBeEnteredLeavesTheRootOfTheCurrentDrive) {
+TEST(ProgramSequence, AStartDirectoryThatCannotBeEnteredLeavesTheRootOfTheCurrentDrive) {
     DialogRig rig;
     rig.console().addKeys({keys::enter});
-    EntryDialog dialog;
-    dialog.startDirectory = "D:\\GONE";
-    dialog.mask = "X.TXT";
-    EXPECT_EQ(runEntry(rig.console(), rig.dos(), dialog), "C:\\X.TXT");
+    DialogCall call;
+    call.startDirectory = "D:\\GONE";
+    call.mask = "X.TXT";
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), call), "C:\\X.TXT");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The program's fixed sequence around one dialog call.
+// The program's fixed sequence around its one dialog call: the screen prepared,
+// the dialog, the result printed on a cleared screen.
 #pragma once
 
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace fileopen {
 
-// What the dialog opens with, in code page 437.
-struct EntryDialog {
+// The arguments of the dialog call, in code page 437.
+struct DialogCall {
     std::string title =
         "Datei \x94"
         "ffnen";
@@ -19,6 +20,6 @@ struct EntryDialog {
 
 // Text screen, colours, clear; the dialog ("Datei öffnen" and "*.*" unless told
 // otherwise); clear and print the result at row 1. Returns the result.
-std::string runEntry(Console& console, DosMachine& dos, const EntryDialog& dialog = {});
+std::string runProgramSequence(Console& console, DosMachine& dos, const DialogCall& call = {});
 
 }  // namespace fileopen

@@ -1,4 +1,4 @@
-// fileopen: the program entry. Opens the dialog on the terminal through chooseFile's
+// fileopen: the program. Opens the dialog on the terminal through chooseFile's
 // steps and prints the chosen file's DOS path (or an empty line when cancelled).
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
 #include "main/choosefile.h"
-#include "main/commandline.h"
+#include "main/fileopencommandline.h"
 #include "main/programoutput.h"
 #include "platform/utf8.h"
 
@@ -76,7 +76,7 @@ std::string outputFor(const std::optional<fileopen::Choice>& choice,
         return options.print0 ? "" : "\n";
     }
     std::string text = choice->dosPathUtf8;
-    if (options.hostPath) {
+    if (options.printHostPath) {
         // Host names may hold any byte: on a terminal a name cannot send it a control
         // sequence; redirected output keeps the bytes a script needs.
         text = outputIsTerminal ? fileopen::shownOnTerminal(choice->hostPath) : choice->hostPath;
@@ -84,7 +84,8 @@ std::string outputFor(const std::optional<fileopen::Choice>& choice,
     return text + (options.print0 ? '\0' : '\n');
 }
 
-int failed(const std::string& message, int status) {
+// Says what went wrong on standard error, "fileopen: <message>"; returns the status.
+int reportFailure(const std::string& message, int status) {
     std::cerr << "fileopen: " << message << "\n";
     return status;
 }
@@ -95,23 +96,23 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
     const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
     // On a terminal the final screen shows the path; printed output comes after it.
     fileopen::ChooseOptions dialog = options.dialog;
-    dialog.leaveFinalScreen = outputIsTerminal && !options.hostPath && !options.print0;
+    dialog.leaveFinalScreen = outputIsTerminal && !options.printHostPath && !options.print0;
     std::optional<fileopen::Choice> choice;
     try {
         choice = fileopen::chooseFileOn(dos, dialog);
     } catch (const fileopen::FatalError& failure) {
         // The report stays on the screen where the final screen is left.
-        return dialog.leaveFinalScreen ? statusError : failed(failure.what(), statusError);
+        return dialog.leaveFinalScreen ? statusError : reportFailure(failure.what(), statusError);
     } catch (const fileopen::TerminationRequest& request) {
         return statusSignalBase + request.signal();
     } catch (const fileopen::ScratchDirectoryError& failure) {
-        return failed(std::string(failure.what()) +
-                          " (set TEMP or TMP to a writable directory on one of the drives)",
-                      statusError);
+        return reportFailure(std::string(failure.what()) +
+                                 " (set TEMP or TMP to a writable directory on one of the drives)",
+                             statusError);
     } catch (const fileopen::OptionError& failure) {
-        return failed(failure.what(), statusUsage);
+        return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::NoTerminalError& failure) {
-        return failed(failure.what(), statusUsage);
+        return reportFailure(failure.what(), statusUsage);
     }
     const int status = choice ? 0 : options.cancelStatus;
     if (dialog.leaveFinalScreen) {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     const FileopenCommandLine options =
         fileopen::parseFileopenCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!options.usageError.empty()) {
-        return failed(options.usageError, statusUsage);
+        return reportFailure(options.usageError, statusUsage);
     }
     if (options.request == fileopen::Request::Help) {
         return printAndEnd(helpText);
@@ -137,13 +138,13 @@ int main(int argc, char** argv) {
     }
     // Found before the dialog rather than after, so that no choice is lost.
     if (!fileopen::standardOutputIsOpen()) {
-        return failed("standard output is closed", statusError);
+        return reportFailure("standard output is closed", statusError);
     }
     std::optional<fileopen::DosMachine> dos;
     try {
         dos.emplace(fileopen::machineFor(options.dialog));
     } catch (const fileopen::DriveTableError& failure) {
-        return failed(failure.what(), statusUsage);
+        return reportFailure(failure.what(), statusUsage);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

@@ -1,12 +1,11 @@
-// The command lines of fileopen and doscmd against their parsers.
+// The command line of fileopen against its parser.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "main/commandline.h"
+#include "main/fileopencommandline.h"
+#include "main/localesetting.h"
 
 namespace fileopen::test {
 namespace {
@@ -15,29 +14,6 @@ const std::string defaultTitle =
     "Datei \xC3\xB6"
     "ffnen";
 const std::string hint = " (try fileopen --help)";
-
-// The locale's character set for the length of a test.
-class LocaleSetting {
-  public:
-    explicit LocaleSetting(const char* locale) {
-        if (const char* old = std::getenv("LC_ALL")) {
-            saved_ = old;
-        }
-        setenv("LC_ALL", locale, 1);
-    }
-    LocaleSetting(const LocaleSetting&) = delete;
-    LocaleSetting& operator=(const LocaleSetting&) = delete;
-    ~LocaleSetting() {
-        if (saved_) {
-            setenv("LC_ALL", saved_->c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
-        }
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
 
 struct FileopenRow {
     std::vector<std::string> arguments;
@@ -58,7 +34,7 @@ FileopenCommandLine usageError(const std::string& message) {
 
 std::string describe(const FileopenCommandLine& line) {
     return "request " + std::to_string(static_cast<int>(line.request)) + ", host path " +
-           std::to_string(line.hostPath) + ", print0 " + std::to_string(line.print0) +
+           std::to_string(line.printHostPath) + ", print0 " + std::to_string(line.print0) +
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
            line.dialog.startDirectory + "', error '" + line.usageError + "'";
@@ -112,7 +88,7 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
              l.print0 = true;
              l.dialog.mask = "*.TXT";
          })},
-        {{"--host-path"}, with([](auto& l) { l.hostPath = true; })},
+        {{"--host-path"}, with([](auto& l) { l.printHostPath = true; })},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
         {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
         {{"--cancel-status=256"},
@@ -166,54 +142,6 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
         EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
                   "the title is not in the character set of the locale" + hint);
         EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
-    }
-}
-
-struct DoscmdRow {
-    std::vector<std::string> arguments;
-    Request request;
-    std::string hostPath;
-    std::vector<std::string> commands;
-    std::string usageError;
-};
-
-TEST(DoscmdCommandLineTest, OptionsEndAtTheFirstWordOfACommand) {
-    const std::string doscmdHint = " (try doscmd --help)";
-    const std::vector<DoscmdRow> rows = {
-        {{}, Request::Run, "", {}, ""},
-        {{"DIR", "/B"}, Request::Run, "", {"DIR", "/B"}, ""},
-        {{"DIR", "-h"}, Request::Run, "", {"DIR", "-h"}, ""},
-        {{"DIR", "--help"}, Request::Run, "", {"DIR", "--help"}, ""},
-        {{"--", "-h"}, Request::Run, "", {"-h"}, ""},
-        {{"-h"}, Request::Help, "", {}, ""},
-        {{"--help"}, Request::Help, "", {}, ""},
-        {{"--version"}, Request::Version, "", {}, ""},
-        {{"--host", "C:\\X"}, Request::Run, "C:\\X", {}, ""},
-        {{"--host=D:\\DOCUME~1"}, Request::Run, "D:\\DOCUME~1", {}, ""},
-        {{"--host"}, Request::Run, "", {}, "option '--host' needs a value" + doscmdHint},
-        {{"--host="}, Request::Run, "", {}, "--host needs a DOS path" + doscmdHint},
-        {{"--host", "C:\\", "DIR"},
-         Request::Run,
-         "C:\\",
-         {"DIR"},
-         "--host runs no command: 'DIR'" + doscmdHint},
-        {{"--bogus"}, Request::Run, "", {}, "unknown option '--bogus'" + doscmdHint},
-        {{"-x", "DIR"}, Request::Run, "", {}, "unknown option '-x'" + doscmdHint},
-    };
-    for (const DoscmdRow& row : rows) {
-        std::vector<std::string> arguments = {"doscmd"};
-        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-        const DoscmdCommandLine line = parseDoscmdCommandLine(arguments);
-        std::string shown;
-        for (const std::string& argument : row.arguments) {
-            shown += " [" + argument + "]";
-        }
-        EXPECT_EQ(line.usageError, row.usageError) << "doscmd" << shown;
-        if (row.usageError.empty()) {
-            EXPECT_EQ(line.request, row.request) << "doscmd" << shown;
-            EXPECT_EQ(line.hostPath, row.hostPath) << "doscmd" << shown;
-            EXPECT_EQ(line.commands, row.commands) << "doscmd" << shown;
-        }
     }
 }
 

@@ -1,16 +1,16 @@
-#include "main/entry.h"
+#include "main/programsequence.h"
 
 #include "fileopen/fileopen.h"
 
 namespace fileopen {
 
-std::string runEntry(Console& console, DosMachine& dos, const EntryDialog& dialog) {
+std::string runProgramSequence(Console& console, DosMachine& dos, const DialogCall& call) {
     console.setTextMode(0);
     console.setColour(7, 0);
     console.clearScreen();
     // A copy: the dialog stores the mask the user applies into it.
-    std::string mask = dialog.mask;
-    std::string result = fileOpenDialog(console, dos, dialog.title, mask, dialog.startDirectory);
+    std::string mask = call.mask;
+    std::string result = fileOpenDialog(console, dos, call.title, mask, call.startDirectory);
     console.setColour(7, 0);
     console.clearScreen();
     console.printLine(result);
