@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 
@@ -103,7 +104,9 @@ class FileTable {
     template <typename File>
     Lookup<File> find(int number);
 
-    Opened add(OpenFile file);
+    // Takes a file the host has just opened (or the failure to open it) as `file`,
+    // under the lowest free number.
+    Opened add(const HostFile& opened, OpenFile file);
     Text readText(int number, std::string_view stops);
     int flush(TextWriter& file);
     void closeAll();
