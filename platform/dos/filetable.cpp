@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos/fileservices.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 
