@@ -11,8 +11,8 @@
 #include "platform/dos/dirorder.h"
 #include "platform/dos/dirswitches.h"
 #include "platform/dos/dospath.h"
+#include "platform/dos/fileservices.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hostfiles.h"
 #include "platform/dos/masks.h"
 
 namespace fileopen {

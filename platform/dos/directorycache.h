@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dos/hostdirectory.h"
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 #include "platform/dos/parallel.h"
 
 namespace fileopen {

@@ -1,6 +1,8 @@
-// The drives of the DOS machine, each a host directory tree under a letter with its
-// own current directory, together with the current drive, the directory listings
-// and the private directories the machine made.
+// The DOS machine's file system as plain state, with no operation on the host:
+// the drives, each a host directory tree under a letter with its own current
+// directory, the current drive, the directory listings and the private directories
+// the machine made. dospath resolves paths over it; fileservices and
+// directoryservices act on it.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos/directorycache.h"
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 
 namespace fileopen {
 

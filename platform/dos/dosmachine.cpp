@@ -6,11 +6,11 @@
 #include <climits>
 #include <utility>
 
-#include "platform/dos/dosdirectories.h"
+#include "platform/dos/directoryservices.h"
 #include "platform/dos/dospath.h"
+#include "platform/dos/fileservices.h"
 #include "platform/dos/filetable.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hostfiles.h"
 #include "platform/dos/interpreter.h"
 #include "platform/dos/machinestate.h"
 #include "platform/errortrap.h"

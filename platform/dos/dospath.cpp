@@ -5,7 +5,7 @@
 #include "platform/ascii.h"
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 #include "platform/dos/shortnames.h"
 
 namespace fileopen {

@@ -1,7 +1,9 @@
-// DOS paths over the drives of the machine: a drive letter, "\" or "/" separators,
-// "." and "..", and components that name entries by their DOS names. A path is
-// resolved by walking its components over the directory listings, so that ".."
-// never leaves the host directory of its drive, whatever links lie on the way.
+// DOS paths over the drives of the machine (dosfilesystem): taken apart, resolved
+// to the directory or the entry they name, and written back; a host path's place on
+// the drives. A path holds a drive letter, "\" or "/" separators, "." and "..", and
+// components that name entries by their DOS names. It is resolved by walking its
+// components over the directory listings, so that ".." never leaves the host
+// directory of its drive, whatever links lie on the way.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,6 @@
-// The drive table as the library checks it when a caller gives one in code.
+// The drive table as the library checks it when a caller gives one in code (the
+// public reading of DOSDRIVES and the defaults, include/fileopen/drivetable.h, are
+// made in drivetable.cpp too).
 #pragma once
 
 #include "fileopen/drivetable.h"

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos/fileservices.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 
@@ -172,7 +172,11 @@ void FileTable::closeAll() {
     files_.clear();
 }
 
-FileTable::Opened FileTable::add(OpenFile file) {
+FileTable::Opened FileTable::add(const HostFile& opened, OpenFile file) {
+    if (opened.error != 0) {
+        return {opened.error, 0};
+    }
+    std::visit([&opened](auto& open) { open.fd = opened.fd; }, file);
     int number = 1;
     for (const auto& [used, open] : files_) {
         if (used != number) {
@@ -202,33 +206,15 @@ FileTable::Lookup<File> FileTable::find(int number) {
 }
 
 FileTable::Opened FileTable::openForReading(DosFileSystem& fileSystem, std::string_view path) {
-    const HostFile opened = openExistingFile(fileSystem, path);
-    if (opened.error != 0) {
-        return {opened.error, 0};
-    }
-    TextReader reader;
-    reader.fd = opened.fd;
-    return add(std::move(reader));
+    return add(openExistingFile(fileSystem, path), TextReader{});
 }
 
 FileTable::Opened FileTable::openForWriting(DosFileSystem& fileSystem, std::string_view path) {
-    const HostFile created = createHostFile(fileSystem, path, false);
-    if (created.error != 0) {
-        return {created.error, 0};
-    }
-    TextWriter writer;
-    writer.fd = created.fd;
-    return add(std::move(writer));
+    return add(createHostFile(fileSystem, path, false), TextWriter{});
 }
 
 FileTable::Opened FileTable::openForRecords(DosFileSystem& fileSystem, std::string_view path) {
-    const HostFile opened = openExistingFile(fileSystem, path);
-    if (opened.error != 0) {
-        return {opened.error, 0};
-    }
-    RecordReader records;
-    records.fd = opened.fd;
-    return add(std::move(records));
+    return add(openExistingFile(fileSystem, path), RecordReader{});
 }
 
 int FileTable::flush(TextWriter& file) {

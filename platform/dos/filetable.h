@@ -1,8 +1,8 @@
-// The DOS file services' table of open files: text files read by item and by line,
-// written by text and by line (CR LF line ends), record files read as bytes at a
-// position, all addressed by small file numbers, buffered in large blocks. Every
-// operation returns a DOS error code (0 for success); the machine hands failures
-// to the error trap.
+// The table of open files, addressed by small file numbers, that the file services
+// (fileservices) open into: text files read by item and by line, written by text
+// and by line (CR LF line ends), record files read as bytes at a position, all
+// buffered in large blocks. Every operation returns a DOS error code (0 for
+// success); the machine hands failures to the error trap.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileservices.h"
 
 namespace fileopen {
 
@@ -103,7 +104,9 @@ class FileTable {
     template <typename File>
     Lookup<File> find(int number);
 
-    Opened add(OpenFile file);
+    // Takes a file the host has just opened (or the failure to open it) as `file`,
+    // under the lowest free number.
+    Opened add(const HostFile& opened, OpenFile file);
     Text readText(int number, std::string_view stops);
     int flush(TextWriter& file);
     void closeAll();

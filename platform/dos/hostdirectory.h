@@ -1,7 +1,9 @@
-// One host directory as the DOS machine sees it: its entries under their DOS names,
-// as compact plain data. All host names lie in one block, each entry is a fixed
-// 16-byte record, and the index of the entries in DOS name order holds 32-bit
-// entry numbers; nothing is allocated per entry.
+// One host directory's listing as the DOS machine sees it (HostDirectory), and
+// reading it from the host: its entries under their DOS names, as compact plain
+// data (directorycache keeps listings and reads them again when the directory
+// changes). All host names lie in one block, each entry is a fixed 16-byte record,
+// and the index of the entries in DOS name order holds 32-bit entry numbers;
+// nothing is allocated per entry.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "platform/dos/bigarray.h"
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 #include "platform/dos/parallel.h"
 #include "platform/dos/shortnames.h"
 

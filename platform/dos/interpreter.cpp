@@ -7,11 +7,11 @@
 
 #include "platform/ascii.h"
 #include "platform/dos/dircommand.h"
+#include "platform/dos/directoryservices.h"
 #include "platform/dos/dirformat.h"
-#include "platform/dos/dosdirectories.h"
 #include "platform/dos/dosupper.h"
+#include "platform/dos/fileservices.h"
 #include "platform/dos/hosterrors.h"
-#include "platform/dos/hostfiles.h"
 
 namespace fileopen {
 

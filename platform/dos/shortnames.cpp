@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/dos/hosttext.h"
 #include "platform/dos/parallel.h"
 #include "platform/dos/shortnamebytes.h"
+#include "platform/dos/shortnametext.h"
 
 namespace fileopen {
 namespace {

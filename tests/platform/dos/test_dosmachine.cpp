@@ -270,8 +270,8 @@ TEST_F(DosMachineTest, LastCommandFailedWhenTheInterpreterGaveAMessage) {
     EXPECT_TRUE(m.lastCommandFailed());
 }
 
-// The dialog's own use of the machine, step by step: probe, list, convert, read
-// records, change directory and drive.
+// The dialog's own use of the machine, step by step: probe, read the listings,
+// write and read records, change directory and drive.
 TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     tree.makeDirectory("c/TMP");
     tree.makeDirectory("c/SUB/SUBDIR");
@@ -280,6 +280,9 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     tree.writeFile("c/SUB/README");
     tree.makeDirectory("c/SUB/OLD");
     tree.writeFile("d/WORK/a.txt");
+    for (const char* name : {"c/SUB/AUTOEXEC.BAT", "c/SUB/config.sys", "c/SUB/README"}) {
+        test::setLocalTime(tree.path(name), 1994, 5, 31, 18, 22);
+    }
     DosMachine& m = machine("c/SUB", {{"TEMP", tree.path("c/TMP").string()}});
 
     const std::string temp = m.environmentValue("TEMP");
@@ -309,36 +312,39 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     EXPECT_EQ(letters, "ACD");
     m.changeDirectory("C:\\SUB");
 
-    // The file listing, converted into records.
+    // The file listing as the dialog reads it: five header items (the blanks around
+    // them dropped), then a line per file, then the summary.
     m.runCommand("DIR *.* /A-D /ON >" + scratch + "dummy3.tmp");
     file = m.openForReading(scratch + "dummy3.tmp");
     ASSERT_TRUE(file);
+    EXPECT_EQ(m.readItem(*file), "");
+    EXPECT_EQ(m.readItem(*file), "Volume in drive C has no label");
+    EXPECT_EQ(m.readItem(*file).value_or("").substr(0, 24), "Volume Serial Number is ");
+    EXPECT_EQ(m.readItem(*file), "Directory of C:\\SUB");
+    EXPECT_EQ(m.readItem(*file), "");
+    for (const char* line : {"AUTOEXEC BAT            11 05-31-94   6:22p",
+                             "CONFIG   SYS            10 05-31-94   6:22p",
+                             "README                   0 05-31-94   6:22p",
+                             "        3 file(s)             21 bytes"}) {
+        EXPECT_FALSE(m.atEnd(*file));
+        EXPECT_EQ(m.readLine(*file), line);
+    }
+    EXPECT_NE(m.readLine(*file).value_or("").find(" bytes free"), std::string::npos);
+    EXPECT_TRUE(m.atEnd(*file));
+    m.closeFile(*file);
+    m.deleteFile(scratch + "dummy3.tmp");
+
+    // The file records, 12 characters of entry text and CR LF each: counted while
+    // they are written, and on disk once the file is closed.
     std::optional<int> records = m.openForWriting(scratch + "dummy1.tmp");
     ASSERT_TRUE(records);
-    for (int item = 1; item < 6 && !m.atEnd(*file); ++item) {
-        EXPECT_TRUE(m.readItem(*file));
-    }
-    std::vector<std::string> names;
-    while (!m.atEnd(*file)) {
-        std::string line = m.readLine(*file).value_or("");
-        if (!line.empty() && line.front() == ' ') {
-            break;
-        }
-        line = line.substr(0, 12);
-        const std::size_t end = line.find_last_not_of(' ');
-        if (end != std::string::npos && end + 1 > 8) {
-            line[8] = '.';
-        }
-        if (line.substr(0, 2) != ". ") {
-            m.writeLine(*records, line);
-            names.push_back(line);
-        }
+    for (const char* record : {"AUTOEXEC.BAT", "CONFIG  .SYS", "README      "}) {
+        m.writeLine(*records, record);
     }
     EXPECT_EQ(m.fileLength(*records), 42);
-    m.closeFile(*file);
     m.closeFile(*records);
-    m.deleteFile(scratch + "dummy3.tmp");
-    EXPECT_EQ(names, (std::vector<std::string>{"AUTOEXEC.BAT", "CONFIG  .SYS", "README      "}));
+    EXPECT_EQ(test::fileContents(tree.path("c/TMP/ABCD1234/dummy1.tmp")),
+              "AUTOEXEC.BAT\r\nCONFIG  .SYS\r\nREADME      \r\n");
 
     // The records read back by position.
     records = m.openForRecords(scratch + "dummy1.tmp");

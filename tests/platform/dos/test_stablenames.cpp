@@ -113,12 +113,14 @@ TEST(StableNames, EntriesKeepTheirNamesAndNewOnesGetNamesNeverGiven) {
     }
 }
 
+// With nothing before, an exact 8.3 name keeps it (the first in byte order of the
+// names that give it), and the others take the lowest free tails in byte order.
 TEST(StableNames, ADirectorySeenForTheFirstTimeGetsTheUsualNames) {
-    const std::vector<std::string> names = {"SCRATCH", "longname0001.txt", "longname0005.txt",
-                                            "scratch"};
-    HostDirectory fresh = listingOf(unnamed(names));
+    HostDirectory fresh =
+        listingOf(unnamed({"SCRATCH", "longname0001.txt", "longname0005.txt", "scratch"}));
     nameStably(fresh, nullptr, HostDirectory{});
-    EXPECT_EQ(dosNamesOf(fresh), assignShortNames(names));
+    EXPECT_EQ(dosNamesOf(fresh),
+              (std::vector<std::string>{"SCRATCH", "LONGNA~1.TXT", "LONGNA~2.TXT", "SCRATC~1"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Host names (UTF-8 bytes, not always valid) as code page 437 text in DOS upper
-// case, the text short names are made from.
+// The text short names are made from: host names (UTF-8 bytes, not always valid)
+// as code page 437 text in DOS upper case. shortnames makes the 8.3 names from it;
+// shortnamebytes tells which bytes they may hold.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,8 @@
-// Host files named by DOS paths: opening the existing file a path names, creating,
-// deleting and writing. Every operation gives a DOS error code (0 for success).
-// Files are reached beneath their drive's tree; in a private directory they are
-// opened without following links.
+// The file services on DOS paths: opening the existing file a path names, creating
+// and deleting files, and writing to what they opened (directoryservices does the
+// same for directories; filetable keeps the files opened here under file numbers).
+// Every operation gives a DOS error code (0 for success). Files are reached beneath
+// their drive's tree; in a private directory they are opened without following links.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,6 @@
-// A drive's host directory tree, and host files opened beneath it: links are
-// followed only while they lead to somewhere inside the tree, so that a drive
-// keeps to its tree whatever links lie in it.
+// Opening host paths beneath a drive's root (its HostTree), so that a drive keeps to
+// its tree whatever links lie in it: links are followed only while they lead to
+// somewhere inside the tree. Host names only; dospath turns DOS paths into them.
 #pragma once
 
 #include <fcntl.h>

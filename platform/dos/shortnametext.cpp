@@ -1,4 +1,4 @@
-#include "platform/dos/hosttext.h"
+#include "platform/dos/shortnametext.h"
 
 #include <iconv.h>
 #include <locale.h>

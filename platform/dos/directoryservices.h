@@ -1,5 +1,6 @@
-// DOS directory services: changing a drive's current directory, making and
-// removing directories. Each returns a DOS error code, 0 for success.
+// The directory services on DOS paths: changing a drive's current directory,
+// making and removing directories (fileservices does the same for files). Each
+// returns a DOS error code, 0 for success.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 
 #include <linux/openat2.h>
 #include <sys/stat.h>

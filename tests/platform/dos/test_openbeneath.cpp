@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/hosttree.h"
+#include "platform/dos/openbeneath.h"
 #include "support/fixturetree.h"
 
 namespace fileopen::test {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The drive's tree is "drive"; "outside" lies beside it.
-class HostTreeTest : public ::testing::Test {
+class OpenBeneathTest : public ::testing::Test {
   protected:
     void SetUp() override {
         tree.writeFile("drive/docs/letter.txt", "inside");
@@ -51,7 +51,7 @@ class HostTreeTest : public ::testing::Test {
     FixtureTree tree;
 };
 
-TEST_F(HostTreeTest, LinksAreFollowedWhileTheyStayInside) {
+TEST_F(OpenBeneathTest, LinksAreFollowedWhileTheyStayInside) {
     struct Case {
         std::string relative;
         std::string contents;
@@ -83,13 +83,13 @@ TEST_F(HostTreeTest, LinksAreFollowedWhileTheyStayInside) {
     }
 }
 
-TEST_F(HostTreeTest, FollowingLinksOutIsASetting) {
+TEST_F(OpenBeneathTest, FollowingLinksOutIsASetting) {
     EXPECT_EQ(contentsOf(drive(true), "out/secret.txt"), "outside");
     EXPECT_EQ(contentsOf(drive(true), "secret.txt"), "outside");
     EXPECT_EQ(contentsOf(drive(true), "relative/letter.txt"), "inside");
 }
 
-TEST_F(HostTreeTest, WhereLinksEnd) {
+TEST_F(OpenBeneathTest, WhereLinksEnd) {
     EXPECT_EQ(linkEnd(drive(), "relative"), LinkEnd::inside);
     EXPECT_EQ(linkEnd(drive(), "absolute"), LinkEnd::inside);
     EXPECT_EQ(linkEnd(drive(), "out"), LinkEnd::outside);
@@ -98,7 +98,7 @@ TEST_F(HostTreeTest, WhereLinksEnd) {
     EXPECT_EQ(linkEnd(drive(), "loop"), LinkEnd::nowhere);
 }
 
-TEST_F(HostTreeTest, CreatingStaysInsideToo) {
+TEST_F(OpenBeneathTest, CreatingStaysInsideToo) {
     {
         Opened created = openBeneath(drive(), "relative/new.txt", O_WRONLY | O_CREAT, 0644);
         ASSERT_EQ(created.error, 0);

@@ -1,4 +1,4 @@
-#include "platform/dos/hostfiles.h"
+#include "platform/dos/fileservices.h"
 
 #include <fcntl.h>
 #include <unistd.h>

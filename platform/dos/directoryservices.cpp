@@ -1,4 +1,4 @@
-#include "platform/dos/dosdirectories.h"
+#include "platform/dos/directoryservices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
