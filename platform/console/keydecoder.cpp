@@ -25,9 +25,10 @@ struct ScanCodes {
     int alt;
 };
 
-enum class KeyId { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete, F1 };
+// The editing keys, then Function: any of the twelve function keys.
+enum class KeyId { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete, Function };
 
-// In KeyId order; Shift does not change an editing key's code.
+// The editing keys in KeyId order; Shift does not change an editing key's code.
 constexpr std::array<ScanCodes, 10> editingKeys{{
     {keys::scanCode::home, keys::scanCode::home, 119, 151},
     {keys::scanCode::up, keys::scanCode::up, 141, 152},
@@ -41,27 +42,29 @@ constexpr std::array<ScanCodes, 10> editingKeys{{
     {keys::scanCode::del, keys::scanCode::del, 147, 163},
 }};
 
-constexpr int functionKeyCount = 12;
-constexpr int tenFunctionKeys = 10;
+// The codes of F1-F10 follow one another, one run for each modifier; F11 and F12,
+// which came later, have runs of their own.
+constexpr int lastOfTenFunctionKeys = 10;
 
 ScanCodes functionKeyCodes(int number) {
-    if (number <= tenFunctionKeys) {
+    if (number <= lastOfTenFunctionKeys) {
         const int offset = number - 1;
         return {keys::scanCode::f1 + offset, 84 + offset, 94 + offset, 104 + offset};
     }
-    const int offset = number - tenFunctionKeys - 1;
+    const int offset = number - lastOfTenFunctionKeys - 1;
     return {133 + offset, 135 + offset, 137 + offset, 139 + offset};
 }
 
-// A key named by KeyId, or by KeyId::F1 plus the function key's number - 1.
+// An editing key, or the function key with the given number.
 struct NamedKey {
     KeyId id;
-    int functionKey = 0;  // 1..12 when id is F1
+    int functionNumber = 0;  // 1..12 when id is Function
 };
 
 std::string keyString(NamedKey key, Modifier modifier) {
-    const ScanCodes codes = key.id == KeyId::F1 ? functionKeyCodes(key.functionKey)
-                                                : editingKeys[static_cast<std::size_t>(key.id)];
+    const ScanCodes codes = key.id == KeyId::Function
+                                ? functionKeyCodes(key.functionNumber)
+                                : editingKeys[static_cast<std::size_t>(key.id)];
     switch (modifier) {
         case Modifier::None:
             return keys::extended(codes.plain);
@@ -142,7 +145,7 @@ std::optional<NamedKey> letterKey(char final) {
         case 'Q':
         case 'R':
         case 'S':
-            return NamedKey{KeyId::F1, final - 'P' + 1};
+            return NamedKey{KeyId::Function, final - 'P' + 1};
         default:
             return std::nullopt;
     }
@@ -151,16 +154,13 @@ std::optional<NamedKey> letterKey(char final) {
 // Keys of the form CSI number ~.
 std::optional<NamedKey> tildeKey(int number) {
     constexpr std::array<std::pair<int, NamedKey>, 20> keys{{
-        {1, {KeyId::Home}},    {2, {KeyId::Insert}},
-        {3, {KeyId::Delete}},  {4, {KeyId::End}},
-        {5, {KeyId::PageUp}},  {6, {KeyId::PageDown}},
-        {7, {KeyId::Home}},    {8, {KeyId::End}},
-        {11, {KeyId::F1, 1}},  {12, {KeyId::F1, 2}},
-        {13, {KeyId::F1, 3}},  {14, {KeyId::F1, 4}},
-        {15, {KeyId::F1, 5}},  {17, {KeyId::F1, 6}},
-        {18, {KeyId::F1, 7}},  {19, {KeyId::F1, 8}},
-        {20, {KeyId::F1, 9}},  {21, {KeyId::F1, 10}},
-        {23, {KeyId::F1, 11}}, {24, {KeyId::F1, functionKeyCount}},
+        {1, {KeyId::Home}},          {2, {KeyId::Insert}},        {3, {KeyId::Delete}},
+        {4, {KeyId::End}},           {5, {KeyId::PageUp}},        {6, {KeyId::PageDown}},
+        {7, {KeyId::Home}},          {8, {KeyId::End}},           {11, {KeyId::Function, 1}},
+        {12, {KeyId::Function, 2}},  {13, {KeyId::Function, 3}},  {14, {KeyId::Function, 4}},
+        {15, {KeyId::Function, 5}},  {17, {KeyId::Function, 6}},  {18, {KeyId::Function, 7}},
+        {19, {KeyId::Function, 8}},  {20, {KeyId::Function, 9}},  {21, {KeyId::Function, 10}},
+        {23, {KeyId::Function, 11}}, {24, {KeyId::Function, 12}},
     }};
     for (const auto& [code, key] : keys) {
         if (code == number) {
@@ -228,65 +228,7 @@ std::string linuxFunctionKey(std::uint8_t final) {
     if (final < 'A' || final > 'E') {
         return {};
     }
-    return keyString(NamedKey{KeyId::F1, final - 'A' + 1}, Modifier::None);
-}
-
-// What a mouse report's code says: bits 0-1 the button (3: released, in the X10
-// form), 4, 8 and 16 the modifiers (not used), 32 motion, 64 the wheel, 128 the
-// buttons beyond it. Nothing for motion and for those buttons.
-std::optional<MouseEvent::Button> reportedButton(int code) {
-    constexpr int buttonBits = 3;
-    constexpr int motionBit = 32;
-    constexpr int wheelBit = 64;
-    constexpr int extraButtonBit = 128;
-    if ((code & (motionBit | extraButtonBit)) != 0) {
-        return std::nullopt;
-    }
-    const int button = code & buttonBits;
-    if ((code & wheelBit) != 0) {
-        if (button > 1) {
-            return std::nullopt;  // the wheel tilted sideways
-        }
-        return button == 0 ? MouseEvent::Button::WheelUp : MouseEvent::Button::WheelDown;
-    }
-    constexpr std::array<MouseEvent::Button, 4> buttons{
-        MouseEvent::Button::Left, MouseEvent::Button::Middle, MouseEvent::Button::Right,
-        MouseEvent::Button::Unknown};
-    return buttons[static_cast<std::size_t>(button)];
-}
-
-// The SGR form's parameters after "<": code, column and row, each decimal digits.
-std::optional<MouseEvent> sgrMouseEvent(std::string_view parameters, char final) {
-    constexpr int largest = 9999;
-    std::array<int, 3> values{};
-    std::size_t field = 0;
-    std::size_t digits = 0;
-    for (const char character : parameters) {
-        if (character == ';' && digits > 0 && field + 1 < values.size()) {
-            ++field;
-            digits = 0;
-        } else if (character >= '0' && character <= '9' && values[field] <= largest / 10) {
-            values[field] = values[field] * 10 + (character - '0');
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-    }
-    const auto button = reportedButton(values[0]);
-    if (digits == 0 || field != 2 || values[1] == 0 || values[2] == 0 || !button ||
-        *button == MouseEvent::Button::Unknown || (final != 'M' && final != 'm')) {
-        return std::nullopt;
-    }
-    MouseEvent event;
-    event.button = *button;
-    event.pressed = final == 'M';
-    event.column = values[1];
-    event.row = values[2];
-    return event;
-}
-
-bool isWheel(MouseEvent::Button button) {
-    return button == MouseEvent::Button::WheelUp || button == MouseEvent::Button::WheelDown;
+    return keyString(NamedKey{KeyId::Function, final - 'A' + 1}, Modifier::None);
 }
 
 bool isParameterByte(std::uint8_t byte) {
@@ -315,11 +257,11 @@ InputEvent KeyDecoder::nextInput(Milliseconds now) {
         const Milliseconds arrival = pending_.front().arrival;
         pending_.erase(pending_.begin(),
                        pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
-        if (decoded.outcome != Outcome::Key) {
+        if (decoded.outcome != Outcome::Input) {
             continue;
         }
         if (decoded.input.mouse) {
-            return countClick(*decoded.input.mouse, arrival);
+            return doubleClicks_.mark(*decoded.input.mouse, arrival);
         }
         if (!decoded.input.key.empty()) {
             return decoded.input;
@@ -328,36 +270,16 @@ InputEvent KeyDecoder::nextInput(Milliseconds now) {
     return {};
 }
 
-std::string KeyDecoder::next(Milliseconds now) {
-    for (;;) {
-        InputEvent input = nextInput(now);
-        if (!input.mouse) {
-            return std::move(input.key);
-        }
-    }
-}
-
-// A button press is a double click when the press before it, not itself a double
-// click, was of the same button on the same cell, at most doubleClickInterval ago.
-MouseEvent KeyDecoder::countClick(MouseEvent event, Milliseconds arrival) {
-    if (!event.pressed || isWheel(event.button)) {
-        return event;
-    }
-    event.doubleClick =
-        lastPress_ && !lastPress_->event.doubleClick && lastPress_->event.button == event.button &&
-        lastPress_->event.row == event.row && lastPress_->event.column == event.column &&
-        arrival - lastPress_->arrival <= doubleClickInterval;
-    lastPress_ = Press{event, arrival};
-    return event;
+std::string KeyDecoder::nextKey(Milliseconds now) {
+    return keys::firstKey([this, now] { return nextInput(now); });
 }
 
 std::optional<KeyDecoder::Milliseconds> KeyDecoder::deadline() const {
     if (pending_.empty() || pending_.front().value != escapeByte) {
         return std::nullopt;
     }
-    bool closed = false;
-    const std::size_t run = sequenceRun(pending_.back().arrival, closed);
-    return pending_[run - 1].arrival + escapeDelay_;
+    const SequenceRun run = sequenceRun(pending_.back().arrival);
+    return pending_[run.length - 1].arrival + escapeDelay_;
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeFront(Milliseconds now) const {
@@ -367,31 +289,31 @@ KeyDecoder::Decoded KeyDecoder::decodeFront(Milliseconds now) const {
     return decodeCharacter();
 }
 
-// The bytes from the front that can form one escape sequence: each arrived
-// within the escape delay of the one before. `closed` tells whether the run can
-// still grow (false while the delay after its last byte has not passed).
-std::size_t KeyDecoder::sequenceRun(Milliseconds now, bool& closed) const {
-    std::size_t run = 1;
-    while (run < pending_.size() &&
-           pending_[run].arrival - pending_[run - 1].arrival <= escapeDelay_) {
-        ++run;
+// Each byte of the run arrived within the escape delay of the one before. The run
+// is open while the delay after its last byte has not passed at time `now`.
+KeyDecoder::SequenceRun KeyDecoder::sequenceRun(Milliseconds now) const {
+    std::size_t length = 1;
+    while (length < pending_.size() &&
+           pending_[length].arrival - pending_[length - 1].arrival <= escapeDelay_) {
+        ++length;
     }
-    closed = run < pending_.size() || now - pending_[run - 1].arrival >= escapeDelay_;
-    return run;
+    const bool closed =
+        length < pending_.size() || now - pending_[length - 1].arrival >= escapeDelay_;
+    return {length, closed};
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
-    bool closed = false;
-    const std::size_t run = sequenceRun(now, closed);
+    const SequenceRun sequence = sequenceRun(now);
+    const std::size_t run = sequence.length;
     const auto incomplete = [&](std::size_t length) {
-        return closed ? Decoded{Outcome::Swallow, length, {}} : Decoded{};
+        return sequence.closed ? Decoded{Outcome::Swallow, length, {}} : Decoded{};
     };
     if (run == 1) {
-        return closed ? Decoded{Outcome::Key, 1, keys::esc} : Decoded{};
+        return sequence.closed ? Decoded{Outcome::Input, 1, keys::esc} : Decoded{};
     }
     const std::uint8_t introducer = pending_[1].value;
     if (introducer == escapeByte) {
-        return {Outcome::Key, 1, keys::esc};
+        return {Outcome::Input, 1, keys::esc};
     }
     if (introducer != '[' && introducer != 'O') {
         // Alt with a character: no key of ours. Swallow it with all its bytes.
@@ -410,10 +332,10 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         if (run < 4) {
             return incomplete(run);
         }
-        return {Outcome::Key, 4, linuxFunctionKey(pending_[3].value)};
+        return {Outcome::Input, 4, linuxFunctionKey(pending_[3].value)};
     }
     if (csi && run > 2 && pending_[2].value == 'M') {
-        return decodeX10Report(run, closed);
+        return decodeX10Report(sequence);
     }
     std::string parameters;
     bool intermediates = false;
@@ -422,7 +344,7 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         if (isParameterByte(byte) && !intermediates) {
             parameters.push_back(static_cast<char>(byte));
         } else if (csi && byte == '$') {
-            return {Outcome::Key, at + 1, csiKey(parameters, '$')};
+            return {Outcome::Input, at + 1, csiKey(parameters, '$')};
         } else if (isIntermediateByte(byte)) {
             intermediates = true;
         } else if (isFinalByte(byte)) {
@@ -432,10 +354,10 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
             const auto final = static_cast<char>(byte);
             if (csi && !parameters.empty() && parameters.front() == '<') {
                 const auto event = sgrMouseEvent(std::string_view(parameters).substr(1), final);
-                return event ? Decoded{Outcome::Key, at + 1, *event}
+                return event ? Decoded{Outcome::Input, at + 1, *event}
                              : Decoded{Outcome::Swallow, at + 1, {}};
             }
-            return {Outcome::Key, at + 1,
+            return {Outcome::Input, at + 1,
                     csi ? csiKey(parameters, final) : ss3Key(parameters, final)};
         } else {
             // Not part of any sequence: what came before is a broken one.
@@ -445,45 +367,32 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
     return incomplete(run);
 }
 
-// ESC [ M and three bytes: code, column and row, each 32 more than its value. All
-// six bytes belong to the report, whatever they are.
-KeyDecoder::Decoded KeyDecoder::decodeX10Report(std::size_t run, bool closed) const {
-    constexpr std::size_t length = 6;
-    constexpr int offset = 32;
-    if (run < length) {
-        return closed ? Decoded{Outcome::Swallow, run, {}} : Decoded{};
+// ESC [ M and three bytes: all of them belong to the report, whatever they are.
+KeyDecoder::Decoded KeyDecoder::decodeX10Report(SequenceRun run) const {
+    if (run.length < x10ReportLength) {
+        return run.closed ? Decoded{Outcome::Swallow, run.length, {}} : Decoded{};
     }
-    const int code = pending_[3].value - offset;
-    const int column = pending_[4].value - offset;
-    const int row = pending_[5].value - offset;
-    const auto button = code >= 0 ? reportedButton(code) : std::nullopt;
-    if (column < 1 || row < 1 || !button) {
-        return {Outcome::Swallow, length, {}};
-    }
-    MouseEvent event;
-    event.button = *button;
-    event.pressed = *button != MouseEvent::Button::Unknown;
-    event.column = column;
-    event.row = row;
-    return {Outcome::Key, length, event};
+    const auto event = x10MouseEvent(pending_[3].value, pending_[4].value, pending_[5].value);
+    return event ? Decoded{Outcome::Input, x10ReportLength, *event}
+                 : Decoded{Outcome::Swallow, x10ReportLength, {}};
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {
     const std::uint8_t lead = pending_.front().value;
     switch (lead) {
         case '\0':
-            return {Outcome::Key, 1, keys::extended(keys::scanCode::ctrlAt)};
+            return {Outcome::Input, 1, keys::extended(keys::scanCode::ctrlAt)};
         case '\r':
         case '\n':
-            return {Outcome::Key, 1, keys::enter};
+            return {Outcome::Input, 1, keys::enter};
         case '\b':
         case deleteByte:
-            return {Outcome::Key, 1, keys::backspace};
+            return {Outcome::Input, 1, keys::backspace};
         default:
             break;
     }
     if (lead < 0x80) {
-        return {Outcome::Key, 1, std::string(1, static_cast<char>(lead))};
+        return {Outcome::Input, 1, std::string(1, static_cast<char>(lead))};
     }
     const int length = utf8SequenceLength(lead);
     if (length == 0) {
@@ -511,7 +420,7 @@ KeyDecoder::Decoded KeyDecoder::decodeCharacter() const {
     if (!byte || *byte < 0x20 || *byte == deleteByte) {
         return {Outcome::Swallow, size, {}};
     }
-    return {Outcome::Key, size, std::string(1, static_cast<char>(*byte))};
+    return {Outcome::Input, size, std::string(1, static_cast<char>(*byte))};
 }
 
 }  // namespace fileopen

@@ -2,7 +2,11 @@
 // 437 byte, any other key NUL followed by its PC scan code.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "fileopen/console.h"
 
 namespace fileopen::keys {
 
@@ -41,5 +45,16 @@ inline const std::string end = extended(scanCode::end);
 inline const std::string down = extended(scanCode::down);
 inline const std::string pageDown = extended(scanCode::pageDown);
 inline const std::string none;  // no key waiting
+
+// The key string of the first input from `nextInput` that is not a mouse event:
+// the keys alone, the mouse events before them passed over.
+inline std::string firstKey(const std::function<InputEvent()>& nextInput) {
+    for (;;) {
+        InputEvent input = nextInput();
+        if (!input.mouse) {
+            return std::move(input.key);
+        }
+    }
+}
 
 }  // namespace fileopen::keys

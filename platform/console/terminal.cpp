@@ -98,6 +98,17 @@ void writeNow(std::FILE* output, std::string_view text) {
     std::fflush(output);
 }
 
+struct Size {
+    int rows;
+    int columns;
+};
+
+// The terminal's size as last measured (0 where it could not be), or else as the
+// terminal library has it.
+Size knownSize(int measuredRows, int measuredColumns) {
+    return {measuredRows > 0 ? measuredRows : LINES, measuredColumns > 0 ? measuredColumns : COLS};
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
@@ -212,9 +223,9 @@ void TerminalConsole::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
         picture_->valid = false;
     }
-    const int rows = std::min(rows_ > 0 ? rows_ : LINES, screenRows);
-    const int columns = std::min(columns_ > 0 ? columns_ : COLS, screenColumns);
-    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, rows, columns);
+    const auto [rows, columns] = knownSize(rows_, columns_);
+    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, std::min(rows, screenRows),
+                                           std::min(columns, screenColumns));
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
@@ -275,15 +286,13 @@ bool TerminalConsole::updateSize() {
 }
 
 bool TerminalConsole::tooSmall() const {
-    const int rows = rows_ > 0 ? rows_ : LINES;
-    const int columns = columns_ > 0 ? columns_ : COLS;
+    const auto [rows, columns] = knownSize(rows_, columns_);
     return rows < screenRows || columns < screenColumns;
 }
 
 // A few centred lines naming the size the screen needs and the size there is.
 void TerminalConsole::showSizeNotice() {
-    const int rows = rows_ > 0 ? rows_ : LINES;
-    const int columns = columns_ > 0 ? columns_ : COLS;
+    const auto [rows, columns] = knownSize(rows_, columns_);
     const std::array<std::string, 3> lines = {
         "Terminal too small",
         "needs " + std::to_string(screenColumns) + "x" + std::to_string(screenRows),
@@ -407,12 +416,7 @@ void throwOnTerminationRequest() {
 }  // namespace
 
 std::string TerminalConsole::nextKey() {
-    for (;;) {
-        InputEvent input = nextInput();
-        if (!input.mouse) {
-            return std::move(input.key);
-        }
-    }
+    return keys::firstKey([this] { return nextInput(); });
 }
 
 InputEvent TerminalConsole::nextInput() {

@@ -34,7 +34,7 @@ std::vector<std::string> decodeAll(const std::vector<Chunk>& input) {
         decoder.feed(chunk.bytes, milliseconds(chunk.at));
     }
     const milliseconds later(input.empty() ? 1000 : input.back().at + 1000);
-    for (std::string key = decoder.next(later); !key.empty(); key = decoder.next(later)) {
+    for (std::string key = decoder.nextKey(later); !key.empty(); key = decoder.nextKey(later)) {
         keys.push_back(key);
     }
     return keys;
@@ -157,30 +157,30 @@ TEST(KeyDecoder, EscAloneAndTheEscapeDelay) {
 TEST(KeyDecoder, EscWaitsForTheDelayBeforeItCounts) {
     KeyDecoder decoder(delay);
     decoder.feed("\x1b", milliseconds(1000));
-    EXPECT_EQ(decoder.next(milliseconds(1000)), "");
+    EXPECT_EQ(decoder.nextKey(milliseconds(1000)), "");
     EXPECT_EQ(decoder.deadline(), milliseconds(1025));
-    EXPECT_EQ(decoder.next(milliseconds(1024)), "");
-    EXPECT_EQ(decoder.next(milliseconds(1025)), keys::esc);
-    EXPECT_EQ(decoder.next(milliseconds(1025)), "");
+    EXPECT_EQ(decoder.nextKey(milliseconds(1024)), "");
+    EXPECT_EQ(decoder.nextKey(milliseconds(1025)), keys::esc);
+    EXPECT_EQ(decoder.nextKey(milliseconds(1025)), "");
     EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
 TEST(KeyDecoder, ACompleteSequenceNeedsNoWait) {
     KeyDecoder decoder(delay);
     decoder.feed("\x1b[A", milliseconds(0));
-    EXPECT_EQ(decoder.next(milliseconds(0)), keys::up);
+    EXPECT_EQ(decoder.nextKey(milliseconds(0)), keys::up);
     decoder.feed("\x1b[", milliseconds(10));
-    EXPECT_EQ(decoder.next(milliseconds(10)), "");
+    EXPECT_EQ(decoder.nextKey(milliseconds(10)), "");
     EXPECT_EQ(decoder.deadline(), milliseconds(35));
     decoder.feed("B", milliseconds(30));
-    EXPECT_EQ(decoder.next(milliseconds(30)), keys::down);
+    EXPECT_EQ(decoder.nextKey(milliseconds(30)), keys::down);
 }
 
 TEST(KeyDecoder, ALongerDelayHoldsTheSequenceTogether) {
     KeyDecoder decoder(milliseconds(200));
     decoder.feed("\x1b", milliseconds(0));
     decoder.feed("[A", milliseconds(150));
-    EXPECT_EQ(decoder.next(milliseconds(150)), keys::up);
+    EXPECT_EQ(decoder.nextKey(milliseconds(150)), keys::up);
 }
 
 }  // namespace

@@ -228,8 +228,8 @@ TEST(MouseDecoder, TwoPressesOnOneCellSoonAfterEachOtherAreADoubleClick) {
 TEST(MouseDecoder, KeysAloneAreReadPastTheMouse) {
     KeyDecoder decoder(delay);
     decoder.feed(sgr(0, 1, 1) + "a" + x10(0, 1, 1) + sgr(0, 1, 1, 'm'), milliseconds(0));
-    EXPECT_EQ(decoder.next(milliseconds(0)), "a");
-    EXPECT_EQ(decoder.next(milliseconds(0)), "");
+    EXPECT_EQ(decoder.nextKey(milliseconds(0)), "a");
+    EXPECT_EQ(decoder.nextKey(milliseconds(0)), "");
     EXPECT_FALSE(decoder.nextInput(milliseconds(0)).mouse) << "nothing is left";
 }
 
