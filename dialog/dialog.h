@@ -127,6 +127,11 @@ struct Dialog {
 void relist(Dialog& dialog);
 void deleteTempFiles(Dialog& dialog);
 
+// Scratch directory (scratchdir.cpp)
+// Sets tempDir from TEMP, TMP or "C:\", makes the private scratch directory in it
+// and names the four TempFiles there; a ScratchDirectoryError when it cannot.
+void setUpScratchDirectory(Dialog& dialog);
+
 // Frame (frame.cpp)
 void drawFrame(Dialog& dialog);
 int titleColumn(int left, int titleLength);
