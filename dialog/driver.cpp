@@ -32,14 +32,16 @@ void exitDialog(Dialog& dialog) {
     dialog.dos.removeDirectory(dialog.scratchDir);
 }
 
-void dispatchFileList(Dialog& dialog) {
-    if (dialog.fileCount == 0) {
-        dialog.state = dialog.previousState == DialogState::NameField ? DialogState::DirList
-                                                                      : DialogState::NameField;
+// A focus stop: its handler runs, or a stop that cannot take the focus is
+// passed over without touching previousState.
+void dispatchFocus(Dialog& dialog, void (*handler)(Dialog&)) {
+    const DialogState stop = dialog.state;
+    if (!takesFocus(dialog, stop)) {
+        dialog.state = stopPast(stop, dialog.previousState);
         return;
     }
-    dialog.previousState = DialogState::FileList;
-    fileListHandler(dialog);
+    dialog.previousState = stop;
+    handler(dialog);
 }
 
 // One pass of the dispatcher; false once the dialog has left.
@@ -58,23 +60,19 @@ bool dispatch(Dialog& dialog) {
             exitDialog(dialog);
             return false;
         case DialogState::NameField:
-            dialog.previousState = DialogState::NameField;
-            nameFieldHandler(dialog);
+            dispatchFocus(dialog, nameFieldHandler);
             return true;
         case DialogState::FileList:
-            dispatchFileList(dialog);
+            dispatchFocus(dialog, fileListHandler);
             return true;
         case DialogState::DirList:
-            dialog.previousState = DialogState::DirList;
-            dirListHandler(dialog);
+            dispatchFocus(dialog, dirListHandler);
             return true;
         case DialogState::OkButton:
-            dialog.previousState = DialogState::OkButton;
-            okButtonHandler(dialog);
+            dispatchFocus(dialog, okButtonHandler);
             return true;
         case DialogState::CancelButton:
-            dialog.previousState = DialogState::CancelButton;
-            cancelButtonHandler(dialog);
+            dispatchFocus(dialog, cancelButtonHandler);
             return true;
         case DialogState::DirChanged:
             dialog.state = DialogState::DirList;
