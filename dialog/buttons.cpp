@@ -11,6 +11,10 @@ namespace {
 
 enum class Button { Ok, Cancel };
 
+DialogState ownStop(Button button) {
+    return button == Button::Ok ? DialogState::OkButton : DialogState::CancelButton;
+}
+
 void drawButtons(Dialog& dialog, Button focused) {
     Console& console = dialog.console;
     const DialogColours& colours = dialog.colours;
@@ -36,13 +40,8 @@ bool actOnButtonKey(Dialog& dialog, Button button, const std::string& key) {
         dialog.state = ok ? DialogState::Accept : DialogState::Cancel;
         return true;
     }
-    if (key == keys::tab) {
-        dialog.state = ok ? DialogState::CancelButton : DialogState::NameField;
-        restoreButtonRow(dialog);
-        return true;
-    }
-    if (key == keys::shiftTab) {
-        dialog.state = ok ? DialogState::DirList : DialogState::OkButton;
+    if (const auto next = stopAfterKey(ownStop(button), key)) {
+        dialog.state = *next;
         restoreButtonRow(dialog);
         return true;
     }
@@ -53,8 +52,7 @@ bool actOnButtonKey(Dialog& dialog, Button button, const std::string& key) {
 }
 
 void buttonHandler(Dialog& dialog, Button button) {
-    const DialogState own =
-        button == Button::Ok ? DialogState::OkButton : DialogState::CancelButton;
+    const DialogState own = ownStop(button);
     drawButtons(dialog, button);
     // A click on a button presses it, as Enter does.
     if (takeMouseEntry(dialog, own)) {

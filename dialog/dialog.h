@@ -127,6 +127,21 @@ struct Dialog {
 void relist(Dialog& dialog);
 void deleteTempFiles(Dialog& dialog);
 
+// Scratch directory (scratchdir.cpp)
+// Sets tempDir from TEMP, TMP or "C:\", makes the private scratch directory in it
+// and names the four TempFiles there; a ScratchDirectoryError when it cannot.
+void setUpScratchDirectory(Dialog& dialog);
+
+// Focus order (focusorder.cpp)
+// The stop that Tab or Shift+Tab passes the focus to from the stop `own`; nothing
+// for any other key.
+std::optional<DialogState> stopAfterKey(DialogState own, const std::string& key);
+// Whether `stop` can take the focus now: every stop but the empty file list.
+bool takesFocus(const Dialog& dialog, DialogState stop);
+// Where the focus goes instead of `stop`, which cannot take it: on in the
+// direction it was moving, as `previousState` tells.
+DialogState stopPast(DialogState stop, DialogState previousState);
+
 // Frame (frame.cpp)
 void drawFrame(Dialog& dialog);
 int titleColumn(int left, int titleLength);

@@ -47,13 +47,14 @@ std::optional<DialogState> otherStopAt(const DialogLayout& layout, int row, int 
 }
 
 // Nothing for a release, the middle and right buttons, a cell outside the stops,
-// the wheel outside the lists, and the empty file list, which takes no focus.
+// the wheel outside the lists, and a list that cannot take the focus (the empty
+// file list).
 std::optional<MouseAim> mouseAim(const Dialog& dialog, const MouseEvent& event) {
     if (!event.pressed) {
         return std::nullopt;
     }
     std::optional<PanePlace> pane = paneAt(dialog.layout, event.row, event.column);
-    if (pane && pane->stop == DialogState::FileList && dialog.fileCount == 0) {
+    if (pane && !takesFocus(dialog, pane->stop)) {
         return std::nullopt;
     }
     switch (event.button) {

@@ -54,13 +54,8 @@ bool actOnFieldKey(Dialog& dialog, const std::string& key) {
         redrawNameField(dialog);
         return false;
     }
-    if (key == keys::tab) {
-        dialog.state = DialogState::FileList;
-        leaveNameField(dialog);
-        return true;
-    }
-    if (key == keys::shiftTab) {
-        dialog.state = DialogState::CancelButton;
+    if (const auto next = stopAfterKey(DialogState::NameField, key)) {
+        dialog.state = *next;
         leaveNameField(dialog);
         return true;
     }

@@ -68,6 +68,10 @@ void drawPane(Dialog& dialog, const PaneView& view) {
 
 enum class PaneKind { Files, Directories };
 
+DialogState ownStop(PaneKind kind) {
+    return kind == PaneKind::Files ? DialogState::FileList : DialogState::DirList;
+}
+
 void draw(Dialog& dialog, PaneKind kind) {
     if (kind == PaneKind::Files) {
         drawFileList(dialog);
@@ -105,12 +109,8 @@ bool actOnPaneKey(Dialog& dialog, PaneKind kind, const std::string& key) {
         dialog.state = DialogState::Cancel;
         return true;
     }
-    if (key == keys::tab) {
-        dialog.state = files ? DialogState::DirList : DialogState::OkButton;
-        return true;
-    }
-    if (key == keys::shiftTab) {
-        dialog.state = files ? DialogState::NameField : DialogState::FileList;
+    if (const auto next = stopAfterKey(ownStop(kind), key)) {
+        dialog.state = *next;
         return true;
     }
     if (key == keys::up) {
@@ -153,7 +153,7 @@ bool actOnPaneAim(Dialog& dialog, PaneKind kind, const MouseAim& aim) {
 
 void paneHandler(Dialog& dialog, PaneKind kind) {
     const PaneView view = kind == PaneKind::Files ? filePane(dialog) : dirPane(dialog);
-    const DialogState own = kind == PaneKind::Files ? DialogState::FileList : DialogState::DirList;
+    const DialogState own = ownStop(kind);
     const std::optional<MouseAim> entry = takeMouseEntry(dialog, own);
     dialog.pane.active = true;
     dialog.pane.cursor = 0;

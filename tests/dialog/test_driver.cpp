@@ -17,24 +17,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Driver, TabAndShiftTabGoRoundAllFiveStops) {
-    const std::vector<Focus> forward = {
-        Focus::NameField, Focus::FileList,     Focus::DirectoryList,
-        Focus::OkButton,  Focus::CancelButton, Focus::NameField,
+TEST(Driver, TabAndShiftTabGoRoundTheStops) {
+    struct Cycle {
+        const char* name;
+        bool fileAtRoot;
+        std::vector<Focus> forward;   // after 0, 1, 2, ... Tabs
+        std::vector<Focus> backward;  // after 0, 1, 2, ... Shift+Tabs
     };
-    const std::vector<Focus> backward = {
-        Focus::NameField,     Focus::CancelButton, Focus::OkButton,
-        Focus::DirectoryList, Focus::FileList,     Focus::NameField,
+    const std::vector<Cycle> cycles = {
+        {"all five stops",
+         true,
+         {Focus::NameField, Focus::FileList, Focus::DirectoryList, Focus::OkButton,
+          Focus::CancelButton, Focus::NameField},
+         {Focus::NameField, Focus::CancelButton, Focus::OkButton, Focus::DirectoryList,
+          Focus::FileList, Focus::NameField}},
+        // Once round and on: the empty list is passed over again on the second turn.
+        {"no file: the file list passed over",
+         false,
+         {Focus::NameField, Focus::DirectoryList, Focus::OkButton, Focus::CancelButton,
+          Focus::NameField, Focus::DirectoryList},
+         {Focus::NameField, Focus::CancelButton, Focus::OkButton, Focus::DirectoryList,
+          Focus::NameField, Focus::CancelButton}},
     };
-    for (int presses = 0; presses < 6; ++presses) {
+    for (const Cycle& cycle : cycles) {
         for (const bool shift : {false, true}) {
-            DialogRig rig;
-            rig.tree.writeFile("c/A.TXT");
-            rig.run(std::vector<std::string>(static_cast<std::size_t>(presses),
-                                             shift ? keys::shiftTab : keys::tab));
-            const auto& expected = shift ? backward : forward;
-            EXPECT_EQ(rig.focus(), expected[static_cast<std::size_t>(presses)])
-                << presses << (shift ? " x Shift+Tab" : " x Tab");
+            const auto& expected = shift ? cycle.backward : cycle.forward;
+            for (std::size_t presses = 0; presses < expected.size(); ++presses) {
+                SCOPED_TRACE(std::string(cycle.name) + ": " + std::to_string(presses) +
+                             (shift ? " x Shift+Tab" : " x Tab"));
+                DialogRig rig;
+                if (cycle.fileAtRoot) {
+                    rig.tree.writeFile("c/A.TXT");
+                }
+                rig.run(std::vector<std::string>(presses, shift ? keys::shiftTab : keys::tab));
+                EXPECT_EQ(rig.focus(), expected[presses]);
+                EXPECT_EQ(rig.console().beeps(), 0);
+            }
         }
     }
 }

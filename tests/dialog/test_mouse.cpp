@@ -4,35 +4,36 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/dialogrig.h"
+#include "support/focus.h"
 #include "support/keys.h"
+#include "support/layout.h"
 
 namespace fileopen::test {
 namespace {
 
 using Script = std::vector<InputEvent>;
 
-// Screen cells of the standard layout, 1-based.
+// The screen cell a mouse event points at, 1-based.
 struct Place {
     int row;
     int column;
 };
 
-constexpr Place nameField{4, 34};
-constexpr Place okButton{22, 27};
-constexpr Place cancelButton{22, 44};
-constexpr int firstPaneRow = 10;
-constexpr int filePaneColumn = 24;
-constexpr int dirPaneColumn = 44;
+constexpr Place nameField{layout::nameRow, layout::nameColumn};
+constexpr Place okButton{layout::buttonRow, layout::okColumn};
+constexpr Place cancelButton{layout::buttonRow, layout::cancelColumn};
 
+// The first cell of a pane's window row (0 to 9).
 Place fileRow(int row) {
-    return {firstPaneRow + row, filePaneColumn};
+    return {layout::firstPaneRow + row, layout::filePaneColumn};
 }
 Place dirRow(int row) {
-    return {firstPaneRow + row, dirPaneColumn};
+    return {layout::firstPaneRow + row, layout::dirPaneColumn};
 }
 
 MouseEvent mouse(MouseEvent::Button button, Place at, bool pressed = true,
@@ -75,36 +76,37 @@ DialogRig::Outcome runScript(DialogRig& rig, const Script& script) {
     return rig.run({});
 }
 
-// Which stops look as if they had the focus: the field with its marker or in the
-// highlight colour, a pane with its lit row ("files 2"), a lit button.
-std::vector<std::string> focusShown(const DialogRig& rig) {
-    std::vector<std::string> shown;
-    if (rig.colours(nameField.row, nameField.column) == "15/7" ||
-        rig.text(nameField.row, nameField.column, 23).find('_') != std::string::npos) {
-        shown.emplace_back("field");
+// The stop the screen shows with the focus and, when it is a pane, the window
+// row lit there (0 to 9; -1 for none).
+struct Shown {
+    Focus focus = Focus::None;
+    int litRow = -1;
+
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    out << shown.focus;
+    return shown.litRow == -1 ? out : out << ", row " << shown.litRow << " lit";
+}
+
+Shown focusShown(const DialogRig& rig) {
+    const Focus focus = rig.focus();
+    if (focus == Focus::FileList) {
+        return {focus, highlightedPaneRow(rig.screen(), layout::filePaneColumn)};
     }
-    for (int row = 0; row < 10; ++row) {
-        if (rig.colours(firstPaneRow + row, filePaneColumn) == "15/7") {
-            shown.push_back("files " + std::to_string(row));
-        }
-        if (rig.colours(firstPaneRow + row, dirPaneColumn) == "15/7") {
-            shown.push_back("dirs " + std::to_string(row));
-        }
+    if (focus == Focus::DirectoryList) {
+        return {focus, highlightedPaneRow(rig.screen(), layout::dirPaneColumn)};
     }
-    if (rig.colours(okButton.row, okButton.column) == "15/7") {
-        shown.emplace_back("ok");
-    }
-    if (rig.colours(cancelButton.row, cancelButton.column) == "15/7") {
-        shown.emplace_back("cancel");
-    }
-    return shown;
+    return {focus};
 }
 
 // The ten entries a pane shows, with the lit one marked by "*".
 std::vector<std::string> paneShown(const DialogRig& rig, int column) {
     std::vector<std::string> rows;
-    for (int row = firstPaneRow; row < firstPaneRow + 10; ++row) {
-        rows.push_back(rig.text(row, column, 12) + (rig.colours(row, column) == "15/7" ? "*" : ""));
+    for (int row = layout::firstPaneRow; row <= layout::lastPaneRow; ++row) {
+        rows.push_back(rig.text(row, column, layout::entryWidth) +
+                       (rig.colours(row, column) == "15/7" ? "*" : ""));
     }
     return rows;
 }
@@ -123,37 +125,40 @@ bool sameScreen(const TextScreen& a, const TextScreen& b) {
 struct Stop {
     const char* name;
     std::vector<std::string> keys;  // from the start, with A.TXT and B.TXT at the root
-    std::string focus;              // as focusShown gives it
+    Shown focus;
 };
 
 // The root of C holds A.TXT, B.TXT and TMP: the directory pane shows TMP, [-A-],
 // [-C-] and [-D-].
 const std::vector<Stop> everyStop = {
-    {"name field", {}, "field"},
-    {"file list", {keys::tab}, "files 0"},
-    {"directory list", {keys::tab, keys::tab}, "dirs 0"},
-    {"OK", {keys::tab, keys::tab, keys::tab}, "ok"},
-    {"Cancel", {keys::tab, keys::tab, keys::tab, keys::tab}, "cancel"},
+    {"name field", {}, {Focus::NameField}},
+    {"file list", {keys::tab}, {Focus::FileList, 0}},
+    {"directory list", {keys::tab, keys::tab}, {Focus::DirectoryList, 0}},
+    {"OK", {keys::tab, keys::tab, keys::tab}, {Focus::OkButton}},
+    {"Cancel", {keys::tab, keys::tab, keys::tab, keys::tab}, {Focus::CancelButton}},
 };
 
 TEST(Mouse, AClickMovesTheFocusFromEveryStopToEveryStop) {
     struct Target {
         const char* name;
         Place at;
-        std::string focus;                  // afterwards, while the dialog goes on
+        Shown focus;                        // afterwards, while the dialog goes on
         std::optional<std::string> result;  // or what it returns
     };
     const std::vector<Target> targets = {
-        {"the name field", nameField, "field", std::nullopt},
-        {"the name field's last cell", {4, 56}, "field", std::nullopt},
-        {"the second file", fileRow(1), "files 1", std::nullopt},
-        {"the second file, on its box's left blank", {11, 23}, "files 1", std::nullopt},
-        {"the second directory entry", dirRow(1), "dirs 1", std::nullopt},
-        {"the second directory entry, on its box's right blank", {11, 56}, "dirs 1", std::nullopt},
-        {"OK, which accepts", okButton, "", "C:\\*.*"},
-        {"OK's last cell", {22, 32}, "", "C:\\*.*"},
-        {"Cancel, which cancels", cancelButton, "", ""},
-        {"Cancel's last cell", {22, 56}, "", ""},
+        {"the name field", nameField, {Focus::NameField}, std::nullopt},
+        {"the name field's last cell", {4, 56}, {Focus::NameField}, std::nullopt},
+        {"the second file", fileRow(1), {Focus::FileList, 1}, std::nullopt},
+        {"the second file, on its box's left blank", {11, 23}, {Focus::FileList, 1}, std::nullopt},
+        {"the second directory entry", dirRow(1), {Focus::DirectoryList, 1}, std::nullopt},
+        {"the second directory entry, on its box's right blank",
+         {11, 56},
+         {Focus::DirectoryList, 1},
+         std::nullopt},
+        {"OK, which accepts", okButton, {}, "C:\\*.*"},
+        {"OK's last cell", {22, 32}, {}, "C:\\*.*"},
+        {"Cancel, which cancels", cancelButton, {}, ""},
+        {"Cancel's last cell", {22, 56}, {}, ""},
     };
     for (const Stop& from : everyStop) {
         for (const Target& to : targets) {
@@ -164,10 +169,10 @@ TEST(Mouse, AClickMovesTheFocusFromEveryStopToEveryStop) {
             const auto outcome = runScript(rig, then(keyScript(from.keys), click(to.at)));
             EXPECT_EQ(outcome.result, to.result);
             if (!to.result) {
-                EXPECT_EQ(focusShown(rig), std::vector<std::string>{to.focus});
+                EXPECT_EQ(focusShown(rig), to.focus);
                 // The field, left as Tab leaves it, shows its text without the marker.
                 EXPECT_EQ(rig.text(nameField.row, nameField.column, 5),
-                          to.focus == "field" ? "*.*_ " : "*.*  ");
+                          to.focus.focus == Focus::NameField ? "*.*_ " : "*.*  ");
                 EXPECT_EQ(rig.text(okButton.row, okButton.column, 30),
                           "< OK >           < Abbrechen >");
             }
@@ -179,10 +184,10 @@ TEST(Mouse, AClickMovesTheFocusFromEveryStopToEveryStop) {
 TEST(Mouse, TheEmptyFileListTakesNoFocus) {
     // No file at the root: the file pane shows "keine Dateien".
     const std::vector<Stop> stops = {
-        {"name field", {}, "field"},
-        {"directory list", {keys::tab}, "dirs 0"},
-        {"OK", {keys::tab, keys::tab}, "ok"},
-        {"Cancel", {keys::tab, keys::tab, keys::tab}, "cancel"},
+        {"name field", {}, {Focus::NameField}},
+        {"directory list", {keys::tab}, {Focus::DirectoryList, 0}},
+        {"OK", {keys::tab, keys::tab}, {Focus::OkButton}},
+        {"Cancel", {keys::tab, keys::tab, keys::tab}, {Focus::CancelButton}},
     };
     for (const Stop& from : stops) {
         for (const Script& pointing :
@@ -192,15 +197,15 @@ TEST(Mouse, TheEmptyFileListTakesNoFocus) {
             DialogRig rig;
             const auto outcome = runScript(rig, then(keyScript(from.keys), pointing));
             EXPECT_FALSE(outcome.result);
-            EXPECT_EQ(focusShown(rig), std::vector<std::string>{from.focus});
-            EXPECT_EQ(rig.text(13, 25, 8), "  keine ");
+            EXPECT_EQ(focusShown(rig), from.focus);
+            EXPECT_EQ(rig.text(layout::noFilesRow, layout::noFilesColumn, 8), "  keine ");
             EXPECT_EQ(rig.console().beeps(), 0);
         }
     }
     // The other stops still take it, and Tab goes on past the empty list.
     DialogRig rig;
     runScript(rig, then(click(dirRow(2)), keyScript({keys::shiftTab})));
-    EXPECT_EQ(focusShown(rig), std::vector<std::string>{"field"});
+    EXPECT_EQ(focusShown(rig), Shown{Focus::NameField});
 }
 
 TEST(Mouse, AClickOnAListRowHighlightsWhatThatRowShows) {
@@ -213,17 +218,17 @@ TEST(Mouse, AClickOnAListRowHighlightsWhatThatRowShows) {
     };
     // 25 records in each pane: F00.TXT to F24.TXT; D00 to D20, TMP, [-A-], [-C-], [-D-].
     const std::vector<Case> cases = {
-        {"a file row from the name field", filePaneColumn, click(fileRow(6)), 0, 6},
-        {"a directory row from the name field", dirPaneColumn, click(dirRow(9)), 0, 9},
-        {"another row of the file pane that has the focus", filePaneColumn,
+        {"a file row from the name field", layout::filePaneColumn, click(fileRow(6)), 0, 6},
+        {"a directory row from the name field", layout::dirPaneColumn, click(dirRow(9)), 0, 9},
+        {"another row of the file pane that has the focus", layout::filePaneColumn,
          then(keyScript({keys::tab, keys::down}), click(fileRow(4))), 0, 4},
-        {"a row of the scrolled pane that has the focus: the window stays", filePaneColumn,
+        {"a row of the scrolled pane that has the focus: the window stays", layout::filePaneColumn,
          then(keyScript({keys::tab, keys::end}), click(fileRow(2))), 15, 17},
-        {"a row of a pane left scrolled: the window stays", dirPaneColumn,
+        {"a row of a pane left scrolled: the window stays", layout::dirPaneColumn,
          then(keyScript({keys::tab, keys::tab, keys::end, keys::tab}), click(dirRow(0))), 15, 15},
-        {"then Up and Down go on from the clicked row", filePaneColumn,
+        {"then Up and Down go on from the clicked row", layout::filePaneColumn,
          then(click(fileRow(5)), keyScript({keys::down, keys::down, keys::up})), 0, 6},
-        {"the keys reach the top from a clicked row", filePaneColumn,
+        {"the keys reach the top from a clicked row", layout::filePaneColumn,
          then(keyScript({keys::tab, keys::end}), then(click(fileRow(0)), keyScript({keys::up}))),
          14, 14},
     };
@@ -238,7 +243,7 @@ TEST(Mouse, AClickOnAListRowHighlightsWhatThatRowShows) {
         }
         runScript(rig, c.script);
         const std::vector<std::string> shown = paneShown(rig, c.column);
-        const std::string first = rig.text(firstPaneRow, c.column, 3);
+        const std::string first = rig.text(layout::firstPaneRow, c.column, 3);
         EXPECT_EQ(std::stoi(first.substr(1)), c.shownFrom) << first;
         for (int row = 0; row < 10; ++row) {
             EXPECT_EQ(shown[static_cast<std::size_t>(row)].back() == '*',
@@ -253,16 +258,20 @@ TEST(Mouse, ARowBelowTheLastEntryOnlyMovesTheFocus) {
     struct Case {
         std::string name;
         Script script;
-        std::string focus;
+        Shown focus;
     };
     // Three files; the directory pane shows TMP and three drive entries.
     const std::vector<Case> cases = {
-        {"into the file pane: its first entry lit, as Tab lights it", click(fileRow(5)), "files 0"},
+        {"into the file pane: its first entry lit, as Tab lights it",
+         click(fileRow(5)),
+         {Focus::FileList, 0}},
         {"in the file pane: the highlight stays",
-         then(keyScript({keys::tab, keys::down, keys::down}), click(fileRow(3))), "files 2"},
+         then(keyScript({keys::tab, keys::down, keys::down}), click(fileRow(3))),
+         {Focus::FileList, 2}},
         {"a double click there does not take a name",
-         then(keyScript({keys::tab, keys::down}), doubleClick(fileRow(9))), "files 1"},
-        {"into the directory pane", click(dirRow(4)), "dirs 0"},
+         then(keyScript({keys::tab, keys::down}), doubleClick(fileRow(9))),
+         {Focus::FileList, 1}},
+        {"into the directory pane", click(dirRow(4)), {Focus::DirectoryList, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +281,7 @@ TEST(Mouse, ARowBelowTheLastEntryOnlyMovesTheFocus) {
         }
         const auto outcome = runScript(rig, c.script);
         EXPECT_FALSE(outcome.result);
-        EXPECT_EQ(focusShown(rig), std::vector<std::string>{c.focus});
+        EXPECT_EQ(focusShown(rig), c.focus);
         EXPECT_EQ(rig.text(nameField.row, nameField.column, 3), "*.*");
     }
 }
@@ -329,24 +338,24 @@ TEST(Mouse, TheWheelScrollsAListAsThreeUpOrDownKeys) {
         return a;
     };
     const std::vector<Case> cases = {
-        {"down over the file pane from the name field", filePaneColumn, wheel(fileRow(4), false),
-         joined(fileList, {keys::down, keys::down, keys::down})},
-        {"down four times scrolls past row 9", filePaneColumn, wheel(fileRow(0), false, 4),
+        {"down over the file pane from the name field", layout::filePaneColumn,
+         wheel(fileRow(4), false), joined(fileList, {keys::down, keys::down, keys::down})},
+        {"down four times scrolls past row 9", layout::filePaneColumn, wheel(fileRow(0), false, 4),
          joined(fileList, downTwelve)},
         {"up from the end",
-         filePaneColumn,
+         layout::filePaneColumn,
          then(keyScript({keys::tab, keys::end}), wheel(fileRow(9), true)),
          {keys::tab, keys::end, keys::up, keys::up, keys::up}},
-        {"up at the top changes nothing", filePaneColumn,
+        {"up at the top changes nothing", layout::filePaneColumn,
          then(keyScript({keys::tab}), wheel(fileRow(2), true)), fileList},
-        {"down over the directory pane from OK", dirPaneColumn,
+        {"down over the directory pane from OK", layout::dirPaneColumn,
          then(keyScript({keys::tab, keys::tab, keys::tab}), wheel(dirRow(7), false, 2)),
          joined(dirList, std::vector<std::string>(6, keys::down))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<std::string>> shown;
-        std::vector<std::vector<std::string>> focus;
+        std::vector<Shown> focus;
         for (const Script& script : {c.wheelScript, keyScript(c.keys)}) {
             DialogRig rig;
             for (int i = 0; i < 25; ++i) {
@@ -400,7 +409,7 @@ TEST(Mouse, PointingElsewhereDoesNothing) {
             const auto outcome = runScript(rig, then(keyScript(from.keys), pointing));
             EXPECT_FALSE(outcome.result);
             EXPECT_TRUE(sameScreen(rig.captured(first), rig.screen()));
-            EXPECT_EQ(focusShown(rig), std::vector<std::string>{from.focus});
+            EXPECT_EQ(focusShown(rig), from.focus);
             EXPECT_EQ(rig.console().beeps(), 0);
         }
     }
