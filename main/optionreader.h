@@ -44,7 +44,8 @@ class OptionReader {
     const option* longOptions_;
 };
 
-// The problem as a usage error says it: "<problem> (try <program> --help)".
+// The problem as a usage error says it: "<problem> (try <program> --help)", with
+// the control characters of what the user typed shown as '?'.
 std::string withHint(const std::string& program, const std::string& problem);
 
 }  // namespace fileopen
