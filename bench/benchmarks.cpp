@@ -1,15 +1,17 @@
 // Benchmarks of the in-process steps of the dialog over fixture directories of the
 // sizes in BENCH_SIZES (default 100, 10,000 and 100,000 files): the 8.3 names, the
 // DIR listing, its conversion into records, the whole relist, the dialog from start
-// to its first key, a scrolling key in a pane, and what the terminal layer sends
-// for one changed row. A fixture is taken from BENCH_FIXTURES/fx-N where that
-// directory exists (bench/run makes them there); otherwise it is made on first use
-// in a temporary directory and removed at the end.
+// to its first key, a scrolling key in a pane, what the terminal layer sends for
+// one changed row; and the decoding of a paste of mouse reports. A fixture is
+// taken from BENCH_FIXTURES/fx-N where that directory exists (bench/run makes them
+// there); otherwise it is made on first use in a temporary directory and removed
+// at the end.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -23,6 +25,7 @@
 #include "bench/ptyterminal.h"
 #include "dialog/dialog.h"
 #include "fileopen/fileopen.h"
+#include "platform/console/keydecoder.h"
 #include "platform/console/keys.h"
 #include "platform/dos/shortnames.h"
 #include "platform/errortrap.h"
@@ -291,6 +294,29 @@ void terminalPaneKey(benchmark::State& state, Fixtures& fixtures, bool scroll) {
     deleteTempFiles(dialog);
 }
 
+// A paste of mouse reports (SGR clicks, press and release) that arrives at once,
+// decoded into events.
+void pastedMouseReports(benchmark::State& state) {
+    const std::int64_t reports = state.range(0);
+    std::string pasted;
+    for (std::int64_t report = 0; report < reports; ++report) {
+        const std::string cell =
+            std::to_string(report % 80 + 1) + ";" + std::to_string(report / 80 % 25 + 1);
+        pasted += "\x1b[<0;" + cell + (report % 2 == 0 ? "M" : "m");
+    }
+    std::int64_t events = 0;
+    for (auto _ : state) {
+        KeyDecoder decoder(std::chrono::milliseconds(25));
+        decoder.feed(pasted, std::chrono::milliseconds(0));
+        const std::chrono::milliseconds later(1000);
+        while (!decoder.nextInput(later).empty()) {
+            ++events;
+        }
+    }
+    state.counters["reports/s"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+}
+
 void registerSizes(benchmark::internal::Benchmark* benchmark) {
     for (const std::int64_t count : fileCounts()) {
         benchmark->Arg(count);
@@ -315,6 +341,12 @@ void registerAll(Fixtures& fixtures) {
     registerSizes(RegisterBenchmark("PaneDown", paneDown, std::ref(fixtures))->Unit(us));
     registerSizes(RegisterBenchmark("PaneEnd", paneEnd, std::ref(fixtures))->Unit(us));
     RegisterBenchmark("TerminalOneRow", terminalOneRow)->Unit(us);
+    RegisterBenchmark("PastedMouseReports", pastedMouseReports)
+        ->ArgName("reports")
+        ->Arg(100)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Unit(ms);
     registerSizes(
         RegisterBenchmark("TerminalDown/window", terminalPaneKey, std::ref(fixtures), false)
             ->Unit(us));

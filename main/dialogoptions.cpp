@@ -19,8 +19,10 @@ namespace fileopen {
 
 namespace {
 
+// What the caller gave, as a message shows it: control characters as '?', so that
+// the message cannot send a terminal a control sequence.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + shownOnTerminal(text) + "'";
 }
 
 // The absolute host path with links resolved, or the errno of why there is none.
@@ -41,7 +43,7 @@ std::string dialogTitle(std::string_view utf8) {
         if (!codePoint) {
             throw OptionError("the title is not valid UTF-8");
         }
-        if (*codePoint < 0x20 || *codePoint == 0x7F) {
+        if (*codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint < 0xA0)) {
             throw OptionError("the title holds a control character");
         }
         const auto byte = unicodeToCp437(*codePoint);

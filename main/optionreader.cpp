@@ -1,5 +1,7 @@
 #include "main/optionreader.h"
 
+#include "platform/utf8.h"
+
 namespace fileopen {
 
 OptionReader::OptionReader(const std::vector<std::string>& arguments, const char* shortOptions,
@@ -67,7 +69,7 @@ bool OptionReader::isNamedBy(std::string_view word) const {
 }
 
 std::string withHint(const std::string& program, const std::string& problem) {
-    return problem + " (try " + program + " --help)";
+    return shownOnTerminal(problem) + " (try " + program + " --help)";
 }
 
 }  // namespace fileopen

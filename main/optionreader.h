@@ -45,7 +45,8 @@ class OptionReader {
     std::string value_;  // of the option next() gave last
 };
 
-// The problem as a usage error says it: "<problem> (try <program> --help)".
+// The problem as a usage error says it: "<problem> (try <program> --help)", with
+// the control characters of what the user typed shown as '?'.
 std::string withHint(const std::string& program, const std::string& problem);
 
 }  // namespace fileopen

@@ -30,8 +30,9 @@ struct TerminalEnvironment;
 struct TerminalOptions {
     // Ask the terminal to report mouse presses, releases and the wheel (in the SGR
     // encoding), which pollInput then gives beside the keys. Off, the mouse stays
-    // with the terminal, for its own text selection; with it on, most terminals
-    // still select text with Shift held.
+    // with the terminal, for its own text selection, and reports that come all the
+    // same are read past; with it on, most terminals still select text with Shift
+    // held.
     bool mouse = true;
 };
 

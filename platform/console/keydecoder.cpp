@@ -244,7 +244,28 @@ bool isFinalByte(std::uint8_t byte) {
 
 void KeyDecoder::feed(std::string_view bytes, Milliseconds arrival) {
     for (const char byte : bytes) {
+        const bool joinsRun =
+            run_ == pending_.size() &&
+            (pending_.empty() || arrival - pending_.back().arrival <= escapeDelay_);
         pending_.push_back({static_cast<std::uint8_t>(byte), arrival});
+        if (joinsRun) {
+            ++run_;
+        }
+    }
+}
+
+// The run shrinks by what is taken; once all of it is taken, the run of the bytes
+// left is measured anew, from bytes never measured before.
+void KeyDecoder::consume(std::size_t length) {
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+    if (length < run_) {
+        run_ -= length;
+        return;
+    }
+    run_ = pending_.empty() ? 0 : 1;
+    while (run_ < pending_.size() &&
+           pending_[run_].arrival - pending_[run_ - 1].arrival <= escapeDelay_) {
+        ++run_;
     }
 }
 
@@ -255,8 +276,7 @@ InputEvent KeyDecoder::nextInput(Milliseconds now) {
             return {};
         }
         const Milliseconds arrival = pending_.front().arrival;
-        pending_.erase(pending_.begin(),
-                       pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
+        consume(decoded.length);
         if (decoded.outcome != Outcome::Input) {
             continue;
         }
@@ -278,8 +298,7 @@ std::optional<KeyDecoder::Milliseconds> KeyDecoder::deadline() const {
     if (pending_.empty() || pending_.front().value != escapeByte) {
         return std::nullopt;
     }
-    const SequenceRun run = sequenceRun(pending_.back().arrival);
-    return pending_[run.length - 1].arrival + escapeDelay_;
+    return pending_[run_ - 1].arrival + escapeDelay_;
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeFront(Milliseconds now) const {
@@ -289,17 +308,10 @@ KeyDecoder::Decoded KeyDecoder::decodeFront(Milliseconds now) const {
     return decodeCharacter();
 }
 
-// Each byte of the run arrived within the escape delay of the one before. The run
-// is open while the delay after its last byte has not passed at time `now`.
+// The run is open while the delay after its last byte has not passed at time `now`.
 KeyDecoder::SequenceRun KeyDecoder::sequenceRun(Milliseconds now) const {
-    std::size_t length = 1;
-    while (length < pending_.size() &&
-           pending_[length].arrival - pending_[length - 1].arrival <= escapeDelay_) {
-        ++length;
-    }
-    const bool closed =
-        length < pending_.size() || now - pending_[length - 1].arrival >= escapeDelay_;
-    return {length, closed};
+    const bool closed = run_ < pending_.size() || now - pending_[run_ - 1].arrival >= escapeDelay_;
+    return {run_, closed};
 }
 
 KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
@@ -337,13 +349,17 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
     if (csi && run > 2 && pending_[2].value == 'M') {
         return decodeX10Report(sequence);
     }
+    // A sequence runs to its final byte. Parameter bytes after an intermediate one
+    // are out of order: the sequence is garbled, and swallowed to its final byte.
     std::string parameters;
     bool intermediates = false;
     for (std::size_t at = 2; at < run; ++at) {
         const std::uint8_t byte = pending_[at].value;
-        if (isParameterByte(byte) && !intermediates) {
-            parameters.push_back(static_cast<char>(byte));
-        } else if (csi && byte == '$') {
+        if (isParameterByte(byte)) {
+            if (!intermediates) {
+                parameters.push_back(static_cast<char>(byte));
+            }
+        } else if (csi && byte == '$' && !intermediates) {
             return {Outcome::Input, at + 1, csiKey(parameters, '$')};
         } else if (isIntermediateByte(byte)) {
             intermediates = true;

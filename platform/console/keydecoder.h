@@ -18,8 +18,9 @@ namespace fileopen {
 // Fed the input bytes with their arrival times, yields one key or mouse event at
 // a time. An Esc byte starts an escape sequence only if the next byte follows
 // within the escape delay; on its own it is the Esc key. Sequences it does not
-// know are swallowed whole, and a character that code page 437 lacks is dropped.
-// A mouse report that is cut off or gives no event is swallowed whole.
+// know are swallowed whole, a garbled one up to its final byte, and a character
+// that code page 437 lacks is dropped. A mouse report that is cut off or gives no
+// event is swallowed whole.
 class KeyDecoder {
   public:
     using Milliseconds = std::chrono::milliseconds;
@@ -63,8 +64,14 @@ class KeyDecoder {
     Decoded decodeX10Report(SequenceRun run) const;
     Decoded decodeCharacter() const;
     SequenceRun sequenceRun(Milliseconds now) const;
+    // Takes this many bytes from the front.
+    void consume(std::size_t length);
 
     std::deque<InputByte> pending_;
+    // The bytes from the front that each arrived within the escape delay of the
+    // one before: the longest run an escape sequence at the front can take. Kept
+    // as bytes come and go, so that a long paste is not walked for every key.
+    std::size_t run_ = 0;
     Milliseconds escapeDelay_;
     DoubleClickDetector doubleClicks_;
 };

@@ -402,6 +402,14 @@ void TerminalConsole::readInput(std::chrono::nanoseconds timeout) {
 
 namespace {
 
+// The next input decoded by now. With the mouse off, reports the terminal sends all
+// the same (another program left reporting on, or they were pasted) are not the
+// user's doing here: they are read past, neither acted on nor typed.
+InputEvent decodedInput(KeyDecoder& decoder, bool mouse) {
+    const KeyDecoder::Milliseconds now = monotonicNow();
+    return mouse ? decoder.nextInput(now) : InputEvent(decoder.nextKey(now));
+}
+
 // Ends the wait for a key once the program has been asked to end.
 void throwOnTerminationRequest() {
     if (const int signal = pendingTerminationSignal(); signal != 0) {
@@ -421,7 +429,7 @@ InputEvent TerminalConsole::nextInput() {
     }
     throwOnTerminationRequest();
     readInput(std::chrono::nanoseconds(0));
-    InputEvent input = decoder_->nextInput(monotonicNow());
+    InputEvent input = decodedInput(*decoder_, mouse_);
     if (!input.empty()) {
         return input;
     }
@@ -440,7 +448,7 @@ InputEvent TerminalConsole::nextInput() {
     }
     readInput(wait);
     throwOnTerminationRequest();
-    return decoder_->nextInput(monotonicNow());
+    return decodedInput(*decoder_, mouse_);
 }
 
 void TerminalConsole::ring() {

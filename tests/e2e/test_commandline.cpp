@@ -241,6 +241,8 @@ TEST_F(FileopenOptions, AnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn)
         {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
         {"ROOT.TXT", "fileopen: the directory 'ROOT.TXT' is not a directory"},
         {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},
+        // Control characters of the name reach the terminal as '?'.
+        {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: the directory 'NO?[2JPE' does not exist"},
     };
     for (const Case& c : cases) {
         TmuxSession session(script(c.arguments + " 2> '" + tree.path("err.txt").string() + "'"));

@@ -181,6 +181,23 @@ TEST_F(MouseInTheTerminal, NoMouseLeavesReportingOff) {
     EXPECT_EQ(session.paneState(reportingFlags), "0 0");
 }
 
+// Reports the terminal sends although they were not asked for (another program
+// left reporting on, or they were pasted) are read past: a click on Cancel neither
+// cancels nor types its bytes into the name field.
+TEST_F(MouseInTheTerminal, NoMouseReadsReportsPastWithoutActingOnThem) {
+    TmuxSession session(script("--no-mouse --cancel-status=3"));
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendBytes(sgrClick(22, 44));
+    session.sendBytes("\x1b[M L6\x1b[M#L6");  // the same click in the X10 form
+    session.sendKeys("BSpace BSpace BSpace");
+    session.sendKeys("notes.txt", true);
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=")) << session.capture();
+    const std::string screen = session.capture();
+    EXPECT_EQ(screen.substr(0, screen.find('\n')), "C:\\NOTES.TXT") << screen;
+    EXPECT_NE(screen.find("status=0"), std::string::npos) << screen;
+}
+
 TEST_F(MouseInTheTerminal, AClickMovesTheHighlightAndADoubleClickEntersADirectory) {
     // The directory list: AAA (row 10), SUB (row 11), TMP (row 12), then the drives.
     TmuxSession session(script());

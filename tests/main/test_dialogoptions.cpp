@@ -60,6 +60,7 @@ TEST(DialogOptions, AStartDirectoryIsItsDosPathOnTheDriveThatHoldsItMostClosely)
                                               tree.path("elsewhere").string() +
                                               "' lies on none of the drives (see DOSDRIVES)"},
         {"", "error: the directory is empty"},
+        {c + "/NO\x1b[2JPE\x7f", "error: the directory '" + c + "/NO?[2JPE?' does not exist"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(outcome(dos, row.hostDirectory), row.expected) << row.hostDirectory;

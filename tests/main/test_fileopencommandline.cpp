@@ -96,6 +96,8 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"--cancel-status", "-1"},
          usageError("the cancel status '-1' is not a number from 0 to 255")},
         {{"--cancel-status="}, usageError("the cancel status '' is not a number from 0 to 255")},
+        {{"--cancel-status=99999999999"},
+         usageError("the cancel status '99999999999' is not a number from 0 to 255")},
         {{"-h"}, with([](auto& l) { l.request = Request::Help; })},
         {{"--help"}, with([](auto& l) { l.request = Request::Help; })},
         {{"--help", "--bogus"}, with([](auto& l) { l.request = Request::Help; })},
@@ -110,6 +112,20 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"--title"}, usageError("option '--title' needs a value")},
         {{"a", "b"}, usageError("more than one directory: 'b'")},
         {{""}, usageError("the directory is empty")},
+        // What the user typed is quoted with its control characters shown as '?', so
+        // that a usage error cannot send the terminal a control sequence.
+        {{"-m", "\x1b[2J"},
+         usageError("the mask '?[2J' may hold only letters, digits and . - * ?")},
+        {{"-m", "ABCDEFGHIJK\x9b"},
+         usageError("the mask 'ABCDEFGHIJK?' may hold only letters, digits and . - * ?")},
+        {{"-t",
+          "a\xC2\x9B"
+          "2J"},
+         usageError("the title holds a control character")},
+        {{"--cancel-status=\x1b]2;x\a"},
+         usageError("the cancel status '?]2;x?' is not a number from 0 to 255")},
+        {{"--bo\x1bgus"}, usageError("unknown option '--bo?gus'")},
+        {{"a", "b\r"}, usageError("more than one directory: 'b?'")},
     };
     for (const FileopenRow& row : rows) {
         std::vector<std::string> arguments = {"fileopen"};

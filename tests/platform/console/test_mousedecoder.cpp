@@ -1,7 +1,9 @@
 // Mouse reports among the terminal's input bytes: the events the dialog reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console/keydecoder.h"
@@ -174,6 +176,11 @@ TEST(MouseDecoder, MalformedReportsAreDroppedWhole) {
         {"SGR a stray parameter byte", {{0, "\x1b[<0;4?;5M" + std::string("x")}}, {"x"}},
         {"SGR another final", {{0, sgr(0, 4, 5, 'Z') + sgr(0, 4, 5, '~') + "x"}}, {"x"}},
         {"SGR with an intermediate byte", {{0, "\x1b[<0;4;5 M" + std::string("x")}}, {"x"}},
+        {"SGR a negative code", {{0, "\x1b[<-1;5;5M" + std::string("x")}}, {"x"}},
+        {"SGR a negative column or row",
+         {{0, "\x1b[<0;-5;5M" + std::string("\x1b[<0;5;-5mx")}},
+         {"x"}},
+        {"SGR a minus sign before a number", {{0, "\x1b[<0;5;5-1M" + std::string("x")}}, {"x"}},
         {"SGR broken by a control byte", {{0, "\x1b[<0;4\r"}}, {keys::enter}},
         {"SGR cut off, then keys", {{0, "\x1b[<0;45;1"}, {300, "ab"}}, {"a", "b"}},
         {"SGR cut off before its numbers", {{0, "\x1b[<"}, {300, "a"}}, {"a"}},
@@ -224,6 +231,38 @@ TEST(MouseDecoder, TwoPressesOnOneCellSoonAfterEachOtherAreADoubleClick) {
          {press(Button::Left, 10, 45), release(Button::Unknown, 10, 45),
           press(Button::Left, 10, 45, true)}},
     });
+}
+
+// A paste of many reports arrives at once, or in reads a millisecond apart; every
+// report is an event of its own, in order, and the key after them follows.
+TEST(MouseDecoder, ManyPastedReportsAreEachDecoded) {
+    constexpr int clicks = 50000;  // 100,000 reports
+    constexpr int columns = 200;
+    std::string pasted;
+    std::vector<std::string> expected;
+    for (int click = 0; click < clicks; ++click) {
+        const int row = click / columns + 1;
+        const int column = click % columns + 1;
+        pasted += sgr(0, column, row) + sgr(0, column, row, 'm');
+        expected.push_back(describe(press(Button::Left, row, column)));
+        expected.push_back(describe(release(Button::Left, row, column)));
+    }
+    pasted += "x";
+    expected.push_back(describe(InputEvent("x")));
+    constexpr std::size_t readSize = 256;
+    std::vector<Chunk> reads;
+    for (std::size_t at = 0; at < pasted.size(); at += readSize) {
+        reads.push_back({static_cast<int>(reads.size()), pasted.substr(at, readSize)});
+    }
+    for (const auto& [name, input] :
+         {std::pair{"at once", std::vector<Chunk>{{0, pasted}}}, std::pair{"in reads", reads}}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> decoded = described(decodeAll(input));
+        ASSERT_EQ(decoded.size(), expected.size());
+        const auto [got, wanted] = std::mismatch(decoded.begin(), decoded.end(), expected.begin());
+        EXPECT_TRUE(got == decoded.end())
+            << "event " << got - decoded.begin() << ": " << *got << " instead of " << *wanted;
+    }
 }
 
 TEST(MouseDecoder, KeysAloneAreReadPastTheMouse) {
