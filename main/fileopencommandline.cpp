@@ -15,7 +15,8 @@ enum LongOnly : int { versionOption = 256, hostPathOption, cancelStatusOption, n
 
 // 0 to 255, written in decimal digits only.
 std::optional<int> exitStatusOf(const std::string& text) {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != text.npos) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const int value = std::stoi(text);

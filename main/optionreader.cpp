@@ -16,12 +16,10 @@ OptionReader::OptionReader(const std::vector<std::string>& arguments, const char
 }
 
 int OptionReader::next() {
-    return getopt_long(static_cast<int>(words_.size()), pointers_.data(), shortOptions_,
-                       longOptions_, nullptr);
-}
-
-std::string OptionReader::value() const {
-    return optarg != nullptr ? optarg : "";
+    const int result = getopt_long(static_cast<int>(words_.size()), pointers_.data(), shortOptions_,
+                                   longOptions_, nullptr);
+    value_ = optarg != nullptr ? optarg : "";
+    return result;
 }
 
 std::vector<std::string> OptionReader::operands() const {

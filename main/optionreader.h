@@ -26,7 +26,7 @@ class OptionReader {
     // The next option's value, -1 after the last option; '?' or ':' for one refused.
     int next();
     // The value of the option next() just gave, "" when it has none.
-    std::string value() const;
+    const std::string& value() const { return value_; }
     // The words after the options.
     std::vector<std::string> operands() const;
 
@@ -42,6 +42,7 @@ class OptionReader {
     std::vector<char*> pointers_;
     const char* shortOptions_;
     const option* longOptions_;
+    std::string value_;  // of the option next() gave last
 };
 
 // The problem as a usage error says it: "<problem> (try <program> --help)", with

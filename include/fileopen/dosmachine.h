@@ -33,8 +33,8 @@ class DosMachine {
     // host environment and working directory. Throws DriveTableError.
     static DosMachine fromHost();
 
-    DosMachine(DosMachine&&) noexcept;
-    DosMachine& operator=(DosMachine&&) noexcept;
+    DosMachine(DosMachine&& other) noexcept;
+    DosMachine& operator=(DosMachine&& other) noexcept;
     ~DosMachine();
 
     void setScreenOutput(ScreenOutput output);

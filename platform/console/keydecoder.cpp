@@ -317,9 +317,6 @@ KeyDecoder::SequenceRun KeyDecoder::sequenceRun(Milliseconds now) const {
 KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
     const SequenceRun sequence = sequenceRun(now);
     const std::size_t run = sequence.length;
-    const auto incomplete = [&](std::size_t length) {
-        return sequence.closed ? Decoded{Outcome::Swallow, length, {}} : Decoded{};
-    };
     if (run == 1) {
         return sequence.closed ? Decoded{Outcome::Input, 1, keys::esc} : Decoded{};
     }
@@ -328,29 +325,40 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
         return {Outcome::Input, 1, keys::esc};
     }
     if (introducer != '[' && introducer != 'O') {
-        // Alt with a character: no key of ours. Swallow it with all its bytes.
-        const std::size_t whole = 1 + static_cast<std::size_t>(utf8SequenceLength(introducer));
-        std::size_t end = 2;
-        while (end < run && end < whole && isUtf8Continuation(pending_[end].value)) {
-            ++end;
-        }
-        if (end == run && end < whole) {
-            return incomplete(end);
-        }
-        return {Outcome::Swallow, end, {}};
+        return decodeAltCharacter(sequence);
     }
     const bool csi = introducer == '[';
     if (csi && run > 2 && pending_[2].value == '[') {
         if (run < 4) {
-            return incomplete(run);
+            return sequence.closed ? Decoded{Outcome::Swallow, run, {}} : Decoded{};
         }
         return {Outcome::Input, 4, linuxFunctionKey(pending_[3].value)};
     }
     if (csi && run > 2 && pending_[2].value == 'M') {
         return decodeX10Report(sequence);
     }
-    // A sequence runs to its final byte. Parameter bytes after an intermediate one
-    // are out of order: the sequence is garbled, and swallowed to its final byte.
+    return decodeControlSequence(sequence, csi);
+}
+
+// Alt with a character: no key of ours. Swallowed with all its bytes.
+KeyDecoder::Decoded KeyDecoder::decodeAltCharacter(SequenceRun sequence) const {
+    const std::uint8_t introducer = pending_[1].value;
+    const std::size_t whole = 1 + static_cast<std::size_t>(utf8SequenceLength(introducer));
+    std::size_t end = 2;
+    while (end < sequence.length && end < whole && isUtf8Continuation(pending_[end].value)) {
+        ++end;
+    }
+    if (end == sequence.length && end < whole) {
+        return sequence.closed ? Decoded{Outcome::Swallow, end, {}} : Decoded{};
+    }
+    return {Outcome::Swallow, end, {}};
+}
+
+// ESC [ or ESC O, parameters and intermediates, up to the final byte. Parameter
+// bytes after an intermediate one are out of order: the sequence is garbled, and
+// swallowed to its final byte.
+KeyDecoder::Decoded KeyDecoder::decodeControlSequence(SequenceRun sequence, bool csi) const {
+    const std::size_t run = sequence.length;
     std::string parameters;
     bool intermediates = false;
     for (std::size_t at = 2; at < run; ++at) {
@@ -367,20 +375,24 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(Milliseconds now) const {
             if (intermediates) {
                 return {Outcome::Swallow, at + 1, {}};
             }
-            const auto final = static_cast<char>(byte);
-            if (csi && !parameters.empty() && parameters.front() == '<') {
-                const auto event = sgrMouseEvent(std::string_view(parameters).substr(1), final);
-                return event ? Decoded{Outcome::Input, at + 1, *event}
-                             : Decoded{Outcome::Swallow, at + 1, {}};
-            }
-            return {Outcome::Input, at + 1,
-                    csi ? csiKey(parameters, final) : ss3Key(parameters, final)};
+            return finishedSequence(parameters, static_cast<char>(byte), csi, at + 1);
         } else {
             // Not part of any sequence: what came before is a broken one.
             return {Outcome::Swallow, at, {}};
         }
     }
-    return incomplete(run);
+    return sequence.closed ? Decoded{Outcome::Swallow, run, {}} : Decoded{};
+}
+
+// A whole sequence of `length` bytes: a key, or a mouse report in the SGR form.
+KeyDecoder::Decoded KeyDecoder::finishedSequence(const std::string& parameters, char final,
+                                                 bool csi, std::size_t length) {
+    if (csi && !parameters.empty() && parameters.front() == '<') {
+        const auto event = sgrMouseEvent(std::string_view(parameters).substr(1), final);
+        return event ? Decoded{Outcome::Input, length, *event}
+                     : Decoded{Outcome::Swallow, length, {}};
+    }
+    return {Outcome::Input, length, csi ? csiKey(parameters, final) : ss3Key(parameters, final)};
 }
 
 // ESC [ M and three bytes: all of them belong to the report, whatever they are.

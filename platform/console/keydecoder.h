@@ -61,6 +61,10 @@ class KeyDecoder {
 
     Decoded decodeFront(Milliseconds now) const;
     Decoded decodeEscape(Milliseconds now) const;
+    Decoded decodeAltCharacter(SequenceRun sequence) const;
+    Decoded decodeControlSequence(SequenceRun sequence, bool csi) const;
+    static Decoded finishedSequence(const std::string& parameters, char final, bool csi,
+                                    std::size_t length);
     Decoded decodeX10Report(SequenceRun run) const;
     Decoded decodeCharacter() const;
     SequenceRun sequenceRun(Milliseconds now) const;

@@ -199,16 +199,12 @@ void TerminalConsole::startDirectWriting() {
     glyphs_->utf8 = utf8_;
     glyphs_->colours = colours_;
     const std::string acsc = capability("acsc");
-    const bool lineDrawingAsItself = [&acsc] {
-        for (const char c : std::string_view("jklmnqtuvwxah0")) {
+    const bool lineDrawingAsItself =
+        std::ranges::all_of(std::string_view("jklmnqtuvwxah0"), [&acsc](char c) {
             const std::size_t at = acsc.find(c);
-            if (at == std::string::npos || at % 2 != 0 || at + 1 >= acsc.size() ||
-                acsc[at + 1] != c) {
-                return false;
-            }
-        }
-        return true;
-    }();
+            return at != std::string::npos && at % 2 == 0 && at + 1 < acsc.size() &&
+                   acsc[at + 1] == c;
+        });
     if (lineDrawingAsItself) {
         glyphs_->enterLineDrawing = capability("smacs");
         glyphs_->leaveLineDrawing = capability("rmacs");

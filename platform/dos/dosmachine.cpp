@@ -15,8 +15,6 @@
 #include "platform/dos/machinestate.h"
 #include "platform/errortrap.h"
 
-extern char** environ;  // NOLINT(readability-identifier-naming): the C library's name
-
 namespace fileopen {
 
 namespace {

@@ -70,7 +70,7 @@ int readUntil(TextReader& file, std::string_view stops, std::string& text, char&
         }
         const std::string_view rest = std::string_view(file.buffer).substr(file.used);
         // A plain scan: find_first_of would search the stop set once per byte.
-        const auto at = std::find_if(rest.begin(), rest.end(), [stops](char c) {
+        const auto* const at = std::find_if(rest.begin(), rest.end(), [stops](char c) {
             return std::any_of(stops.begin(), stops.end(),
                                [c](char candidate) { return c == candidate; });
         });

@@ -127,10 +127,11 @@ bool linkTargetStatus(const HostTree& tree, const Opened& root, std::string_view
 
 const HostEntry* HostDirectory::findDosName(std::string_view dosName) const {
     const DosFields wanted = dosFieldsOf(dosName);
-    const auto found = std::lower_bound(byDosName.begin(), byDosName.end(), wanted,
-                                        [this](std::uint32_t index, const DosFields& fields) {
-                                            return dosFieldsBefore(entries[index].dos, fields);
-                                        });
+    const auto* const found =
+        std::lower_bound(byDosName.begin(), byDosName.end(), wanted,
+                         [this](std::uint32_t index, const DosFields& fields) {
+                             return dosFieldsBefore(entries[index].dos, fields);
+                         });
     if (found == byDosName.end() || entries[*found].dos != wanted || dosNameOf(wanted) != dosName) {
         return nullptr;
     }
@@ -138,10 +139,11 @@ const HostEntry* HostDirectory::findDosName(std::string_view dosName) const {
 }
 
 const HostEntry* HostDirectory::findHostName(std::string_view hostName) const {
-    const auto found = std::lower_bound(entries.begin(), entries.end(), hostName,
-                                        [this](const HostEntry& entry, std::string_view name) {
-                                            return std::string_view(hostNameText(entry)) < name;
-                                        });
+    const auto* const found =
+        std::lower_bound(entries.begin(), entries.end(), hostName,
+                         [this](const HostEntry& entry, std::string_view name) {
+                             return std::string_view(hostNameText(entry)) < name;
+                         });
     return found != entries.end() && hostNameText(*found) == hostName ? &*found : nullptr;
 }
 

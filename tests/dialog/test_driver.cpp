@@ -116,12 +116,15 @@ TEST(Driver, TempDirectoryFromTheEnvironment) {
     for (const Case& c : cases) {
         DialogRig rig;
         rig.environment.erase("TEMP");
-        if (c.temp)
+        if (c.temp) {
             rig.environment["TEMP"] = *c.temp;
-        if (c.tmp)
+        }
+        if (c.tmp) {
             rig.environment["TMP"] = *c.tmp;
-        if (c.tmpdir)
+        }
+        if (c.tmpdir) {
             rig.environment["TMPDIR"] = rig.tree.path("d").string();
+        }
         rig.run({});
         int scratchDirs = 0;
         for (const auto& entry : fs::directory_iterator(rig.tree.path(c.hostDirectory))) {

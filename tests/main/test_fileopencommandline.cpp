@@ -34,7 +34,7 @@ FileopenCommandLine usageError(const std::string& message) {
 
 std::string describe(const FileopenCommandLine& line) {
     return "request " + std::to_string(static_cast<int>(line.request)) + ", host path " +
-           std::to_string(line.printHostPath) + ", print0 " + std::to_string(line.print0) +
+           (line.printHostPath ? "1" : "0") + ", print0 " + (line.print0 ? "1" : "0") +
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
            line.dialog.startDirectory + "', error '" + line.usageError + "'";

@@ -1,5 +1,6 @@
 #include "support/hostilenames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -230,12 +231,8 @@ bool isPrintableCp437(unsigned char byte) {
 }
 
 bool isPrintableCp437(std::string_view text) {
-    for (const unsigned char byte : text) {
-        if (!isPrintableCp437(byte)) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(
+        text, [](char byte) { return isPrintableCp437(static_cast<unsigned char>(byte)); });
 }
 
 std::string controlCellOf(const TextScreen& screen) {
@@ -251,51 +248,71 @@ std::string controlCellOf(const TextScreen& screen) {
     return "";
 }
 
+namespace {
+
+// One step through terminal output: how far it reaches, or what is wrong there.
+struct TextStep {
+    std::size_t length = 0;
+    std::string problem;
+};
+
+// A CSI sequence: ESC [, parameters and intermediate-free final byte.
+TextStep csiStep(std::string_view text) {
+    if (text.size() < 2 || text[1] != '[') {
+        return {0, "ESC that does not begin a CSI sequence"};
+    }
+    std::size_t end = 2;
+    while (end < text.size() &&
+           ((text[end] >= '0' && text[end] <= '9') || text[end] == ';' || text[end] == '?')) {
+        ++end;
+    }
+    if (end >= text.size() || text[end] < 0x40 || text[end] > 0x7E) {
+        return {0, "an unfinished CSI sequence"};
+    }
+    return {end + 1, ""};
+}
+
+// One printable character, in UTF-8 or in ASCII.
+TextStep characterStep(std::string_view text, bool utf8) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (!utf8) {
+        if (byte < 0x20 || byte >= 0x7F) {
+            return {0, "the byte " + hexByte(byte) + " in ASCII text"};
+        }
+        return {1, ""};
+    }
+    const int length = utf8SequenceLength(byte);
+    const std::optional<char32_t> codePoint =
+        length > 0 && static_cast<std::size_t>(length) <= text.size()
+            ? decodeUtf8(text.substr(0, static_cast<std::size_t>(length)))
+            : std::nullopt;
+    if (!codePoint) {
+        return {0, "invalid UTF-8"};
+    }
+    if (*codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint <= 0x9F)) {
+        return {0, "the control character U+" + hexByte(static_cast<unsigned char>(*codePoint))};
+    }
+    return {static_cast<std::size_t>(length), ""};
+}
+
+}  // namespace
+
 std::string terminalTextProblem(std::string_view text, bool utf8) {
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const std::string where = "at byte " + std::to_string(i) + ": ";
-        if (byte == 0x1B) {
-            std::size_t end = i + 1;
-            if (end >= text.size() || text[end] != '[') {
-                return where + "ESC that does not begin a CSI sequence";
-            }
-            ++end;
-            while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') ||
-                                         text[end] == ';' || text[end] == '?')) {
-                ++end;
-            }
-            if (end >= text.size() || text[end] < 0x40 || text[end] > 0x7E) {
-                return where + "an unfinished CSI sequence";
-            }
-            i = end + 1;
-            continue;
+        const std::string_view rest = text.substr(i);
+        TextStep step;
+        if (rest[0] == '\x1b') {
+            step = csiStep(rest);
+        } else if (rest[0] == '\r' || rest[0] == '\n') {
+            step = {1, ""};
+        } else {
+            step = characterStep(rest, utf8);
         }
-        if (byte == '\r' || byte == '\n') {
-            ++i;
-            continue;
+        if (!step.problem.empty()) {
+            return "at byte " + std::to_string(i) + ": " + step.problem;
         }
-        if (!utf8) {
-            if (byte < 0x20 || byte >= 0x7F) {
-                return where + "the byte " + hexByte(byte) + " in ASCII text";
-            }
-            ++i;
-            continue;
-        }
-        const int length = utf8SequenceLength(byte);
-        const std::optional<char32_t> codePoint =
-            length > 0 && i + static_cast<std::size_t>(length) <= text.size()
-                ? decodeUtf8(text.substr(i, static_cast<std::size_t>(length)))
-                : std::nullopt;
-        if (!codePoint) {
-            return where + "invalid UTF-8";
-        }
-        if (*codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint <= 0x9F)) {
-            return where + "the control character U+" +
-                   hexByte(static_cast<unsigned char>(*codePoint));
-        }
-        i += static_cast<std::size_t>(length);
+        i += step.length;
     }
     return "";
 }

@@ -64,7 +64,7 @@ std::string utf8Text(const std::string& cp437) {
 
 std::string screenText(const TextScreen& screen, const Region& region) {
     const auto from = static_cast<std::size_t>(region.left - 1);
-    const auto width = static_cast<std::size_t>(region.right - region.left + 1);
+    const auto width = static_cast<std::size_t>(region.right) - from;
     std::string block = "\n";
     for (int row = region.top; row <= region.bottom; ++row) {
         block += withoutTrailingBlanks(utf8Text(screen.rowText(row).substr(from, width))) + "\n";

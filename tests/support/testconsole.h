@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fileopen/console.h"
+#include "platform/console/keys.h"
 
 namespace fileopen::test {
 
@@ -41,14 +42,9 @@ class TestConsole : public Console {
     std::size_t keysLeft() const { return keys_.size() - next_; }
 
   protected:
-    void show(const TextScreen&) override {}
+    void show(const TextScreen& /*screen*/) override {}
     std::string nextKey() override {
-        for (;;) {
-            InputEvent input = nextInput();
-            if (!input.mouse) {
-                return std::move(input.key);
-            }
-        }
+        return keys::firstKey([this] { return nextInput(); });
     }
     InputEvent nextInput() override {
         if (next_ >= keys_.size()) {

@@ -13,7 +13,7 @@ namespace {
 
 class KeysOnlyConsole : public Console {
   protected:
-    void show(const TextScreen&) override {}
+    void show(const TextScreen& /*screen*/) override {}
     std::string nextKey() override { return keys_.empty() ? "" : take(); }
     void ring() override {}
 

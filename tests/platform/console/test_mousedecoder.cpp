@@ -73,6 +73,7 @@ std::string describe(const InputEvent& input) {
 
 std::vector<std::string> described(const std::vector<InputEvent>& events) {
     std::vector<std::string> texts;
+    texts.reserve(events.size());
     for (const InputEvent& event : events) {
         texts.push_back(describe(event));
     }

@@ -17,7 +17,7 @@ int output = -1;
 
 // Stands in for the terminal library's handler, which stops the program, and puts
 // itself back in place as that handler may.
-extern "C" void libraryHandler(int) {
+extern "C" void libraryHandler(int /*signal*/) {
     if (write(output, "[stopped]", 9) < 0) {
         return;  // nothing to tell the test; it sees the output missing
     }

@@ -22,7 +22,7 @@ class DosMachineTest : public test::DosFixture {
         tree.makeDirectory("d/WORK");
     }
 
-    std::string currentPlace(DosMachine& m) {
+    static std::string currentPlace(DosMachine& m) {
         return std::string{m.currentDrive(), ':', '\\'} + m.getCurrentDirectory().value_or("?");
     }
 };

@@ -38,7 +38,7 @@ class OpenBeneathTest : public ::testing::Test {
     }
 
     // What a read through the tree gives: the file's contents, or the errno.
-    std::string contentsOf(const HostTree& at, const std::string& relative) const {
+    static std::string contentsOf(const HostTree& at, const std::string& relative) {
         Opened file = openBeneath(at, relative, O_RDONLY);
         if (file.error != 0) {
             return "errno " + std::to_string(file.error);

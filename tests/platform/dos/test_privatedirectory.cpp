@@ -31,7 +31,7 @@ class PrivateDirectoryTest : public test::DosFixture {
     }
 
     // Writes one line into a scratch file, as the dialog's listings do.
-    void writeScratch(DosMachine& m, const std::string& path) {
+    static void writeScratch(DosMachine& m, const std::string& path) {
         const std::optional<int> file = m.openForWriting(path);
         ASSERT_TRUE(file) << path;
         m.writeLine(*file, "listing");

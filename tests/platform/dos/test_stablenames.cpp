@@ -48,6 +48,7 @@ std::vector<std::string> hostNamesOf(const HostDirectory& listing) {
 
 std::vector<Named> unnamed(const std::vector<std::string>& hostNames) {
     std::vector<Named> names;
+    names.reserve(hostNames.size());
     for (const std::string& hostName : hostNames) {
         names.push_back({hostName, ""});
     }
