@@ -139,13 +139,19 @@ terminal, lets the user pick a file with the keyboard and prints the chosen
 file's full DOS path (or, with --host-path, its host path). The host file
 system is seen as DOS drives with 8.3 names; doscmd runs the built-in command
 interpreter (DIR, CD, drive changes) from the shell.")
-# The shared libraries the programs need (the ncursesw runtime among them), with
-# the versions dpkg-shlibdeps finds; without it, the same packages unversioned.
+# The packages of the shared libraries the programs link: the C library, ncursesw
+# and terminfo, and the C++ runtime where it is not linked in. dpkg-shlibdeps
+# finds them with their least versions; without it they are declared unversioned.
+# (A sanitizer build also links the sanitizer runtimes, which only dpkg-shlibdeps names.)
+set(FILEOPEN_DEBIAN_DEPENDS libc6 libncursesw6 libtinfo6)
+if(NOT FILEOPEN_STATIC_CXX_RUNTIME OR FILEOPEN_SANITIZE OR FILEOPEN_FUZZ)
+    list(APPEND FILEOPEN_DEBIAN_DEPENDS libgcc-s1 libstdc++6)
+endif()
 find_program(FILEOPEN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(FILEOPEN_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_FILEOPEN_PACKAGE_SHLIBDEPS ON)
 else()
-    set(CPACK_DEBIAN_FILEOPEN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6")
+    string(JOIN ", " CPACK_DEBIAN_FILEOPEN_PACKAGE_DEPENDS ${FILEOPEN_DEBIAN_DEPENDS})
 endif()
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libfileopen-dev)

@@ -47,7 +47,11 @@ TEST_P(UnusedKeys, InTheFileListLeaveItScrollable) {
     EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, UnusedKeys, ::testing::Values("Down", "NPage", "F1", "Space"));
+// A case is named after its key, as tmux names it.
+INSTANTIATE_TEST_SUITE_P(Keys, UnusedKeys, ::testing::Values("Down", "NPage", "F1", "Space"),
+                         [](const ::testing::TestParamInfo<const char*>& key) {
+                             return std::string(key.param);
+                         });
 
 }  // namespace
 }  // namespace fileopen::test

@@ -2,11 +2,14 @@
 # Builds the Debian packages with CPack and checks what they hold and declare:
 # fileopen (programs, man pages, docs) and libfileopen-dev (library, headers,
 # CMake and pkg-config files), the maintainer from DEBFULLNAME and DEBEMAIL,
-# stripped and hardened programs, and lintian's verdict where it is installed.
-# Usage: deb_contents.sh BUILD_DIR VERSION FORTIFIED
+# stripped and hardened programs, dependencies on exactly the packages of the
+# libraries the programs link, and lintian's verdict where it is installed.
+# Usage: deb_contents.sh BUILD_DIR VERSION FORTIFIED FALLBACK_DEPENDS
 #   FORTIFIED: ON when the build uses the fortified C library functions
+#   FALLBACK_DEPENDS: the packages declared where dpkg-shlibdeps is missing, blank
+#     separated; empty for a build whose programs link more (the sanitizer runtimes)
 set -u
-build=$1 version=$2 fortified=$3
+build=$1 version=$2 fortified=$3 fallback=$4
 command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; exit 77; }
 
 work=$(mktemp -d) || exit 1
@@ -59,10 +62,6 @@ for package in "$deb" "$dev"; do
     [ "$(field "$package" Version)" = "$version" ] || fail "Version is '$(field "$package" Version)', not $version"
     [ -n "$(field "$package" Description)" ] || fail "$(basename "$package") has no Description"
 done
-for dependency in libncursesw6 libtinfo6; do
-    field "$deb" Depends | tr ',' '\n' | grep -Eq "^ *$dependency( |\$)" ||
-        fail "fileopen's Depends does not name $dependency: '$(field "$deb" Depends)'"
-done
 field "$dev" Depends | grep -q libncurses-dev || fail "libfileopen-dev does not depend on libncurses-dev"
 [ "$(field "$deb" Section)" = utils ] && [ "$(field "$dev" Section)" = libdevel ] ||
     fail "the sections are '$(field "$deb" Section)' and '$(field "$dev" Section)'"
@@ -93,6 +92,43 @@ if [ "$fortified" = ON ]; then
     readelf --dyn-syms -W "$work/fileopen/usr/bin/fileopen" | grep -q '_chk@' ||
         fail "fileopen uses no fortified functions"
 fi
+# Depends names the packages that hold the shared libraries the programs link, as
+# dpkg-shlibdeps does, and no others; so does the list declared without it.
+# owner FILE: the package that installed the file, also where /lib is a link to /usr/lib.
+owner() {
+    for candidate in "$1" "$(readlink -f "$1")"; do
+        package=$(dpkg -S "$candidate" 2>/dev/null | grep -v '^diversion' | sed -n '1s/[:,].*//p')
+        [ -n "$package" ] && { echo "$package"; return 0; }
+    done
+    return 1
+}
+for program in fileopen doscmd; do
+    binary="$work/fileopen/usr/bin/$program"
+    ldd "$binary" >"$work/ldd" 2>&1 || fail "ldd $program failed: $(cat "$work/ldd")"
+    for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\].*/\1/p'); do
+        path=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" { print $3 }
+            $1 ~ /^\// && substr($1, length($1) - length(soname)) == "/" soname { print $1 }' \
+            "$work/ldd" | head -n 1)
+        [ -n "$path" ] || fail "ldd finds no $soname for $program: $(cat "$work/ldd")"
+        owner "$path" || fail "no package holds $path, which $program links"
+    done
+done >"$work/owners"
+sort -u "$work/owners" >"$work/linked"
+[ -s "$work/linked" ] || fail "cannot tell the packages of the libraries the programs link"
+field "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g' | grep . | sort -u >"$work/declared"
+# names FILE: the file's lines on one line.
+names() { tr '\n' ' ' <"$1" | sed 's/ $//'; }
+if [ -n "$fallback" ]; then
+    cmp -s "$work/declared" "$work/linked" ||
+        fail "fileopen depends on '$(names "$work/declared")'; the programs link libraries of '$(names "$work/linked")'"
+    echo "$fallback" | tr ' ' '\n' | grep . | sort -u >"$work/fallback"
+    cmp -s "$work/fallback" "$work/linked" ||
+        fail "without dpkg-shlibdeps fileopen would depend on '$fallback'; the programs link libraries of '$(names "$work/linked")'"
+else
+    extra=$(comm -23 "$work/declared" "$work/linked" | tr '\n' ' ')
+    [ -z "$extra" ] || fail "fileopen depends on $extra, which the programs do not link"
+fi
+
 readelf -S "$work"/dev/usr/lib/*/libfileopen.a "$work"/dev/usr/lib/libfileopen.a 2>/dev/null |
     grep -q '\.debug_' && fail "libfileopen.a holds debug information"
 

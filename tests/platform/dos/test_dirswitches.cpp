@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos/dirswitches.h"
+#include "support/casename.h"
 
 namespace fileopen {
 namespace {
@@ -36,6 +37,11 @@ void PrintTo(const OptionsRow& row, std::ostream* out) {  // NOLINT(readability-
     *out << '"' << row.arguments << '"';
 }
 
+// A case is named after its arguments.
+std::string optionsRowName(const testing::TestParamInfo<OptionsRow>& info) {
+    return test::caseName(info.param.arguments);
+}
+
 class DirArguments : public testing::TestWithParam<OptionsRow> {};
 
 TEST_P(DirArguments, GiveTheseOptions) {
@@ -55,7 +61,8 @@ const AttributeFilter all{true, any, any};
 
 INSTANTIATE_TEST_SUITE_P(Nothing, DirArguments,
                          testing::Values(OptionsRow{"", "", plain, "", false},
-                                         OptionsRow{" \t ", "", plain, "", false}));
+                                         OptionsRow{" \t ", "", plain, "", false}),
+                         optionsRowName);
 
 INSTANTIATE_TEST_SUITE_P(Attributes, DirArguments,
                          testing::Values(OptionsRow{"/A", "", all, "", false},
@@ -67,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, DirArguments,
                                          OptionsRow{"/A:-D", "", {true, without, any}, "", false},
                                          OptionsRow{"/A:", "", all, "", false},
                                          OptionsRow{"/AD-H", "", {true, with, without}, "", false},
-                                         OptionsRow{"/a-h", "", {true, any, without}, "", false}));
+                                         OptionsRow{"/a-h", "", {true, any, without}, "", false}),
+                         optionsRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, DirArguments,
@@ -77,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsRow{"/OG", "", plain, "G", false}, OptionsRow{"/OE", "", plain, "E", false},
         OptionsRow{"/OS", "", plain, "S", false}, OptionsRow{"/OD", "", plain, "D", false},
         OptionsRow{"/O:N", "", plain, "N", false}, OptionsRow{"/O:-S", "", plain, "-S", false},
-        OptionsRow{"/OG-N", "", plain, "G-N", false}, OptionsRow{"/o-d", "", plain, "-D", false}));
+        OptionsRow{"/OG-N", "", plain, "G-N", false}, OptionsRow{"/o-d", "", plain, "-D", false}),
+    optionsRowName);
 
 INSTANTIATE_TEST_SUITE_P(Bare, DirArguments,
                          testing::Values(OptionsRow{"/B", "", plain, "", true},
                                          OptionsRow{"/b", "", plain, "", true},
-                                         OptionsRow{"/B:", "", plain, "", true}));
+                                         OptionsRow{"/B:", "", plain, "", true}),
+                         optionsRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Combinations, DirArguments,
@@ -95,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsRow{"/AD /A", "", {true, with, any}, "", false},
                     // A later /O replaces an earlier one.
                     OptionsRow{"/OS /ON", "", plain, "N", false},
-                    OptionsRow{"/OG-N /O", "", plain, "GN", false}));
+                    OptionsRow{"/OG-N /O", "", plain, "GN", false}),
+    optionsRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DirArguments,
@@ -106,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsRow{"*.*/B", "*.*", plain, "", true},
                     OptionsRow{"SUB/AD", "SUB", {true, with, any}, "", false},
                     OptionsRow{"C:\\SUB\\*.TXT/O-N/B", "C:\\SUB\\*.TXT", plain, "-N", true},
-                    OptionsRow{"readme.txt", "readme.txt", plain, "", false}));
+                    OptionsRow{"readme.txt", "readme.txt", plain, "", false}),
+    optionsRowName);
 
 struct MessageRow {
     std::string arguments;
@@ -116,6 +128,10 @@ struct MessageRow {
 // GoogleTest looks for this name to print a row.
 void PrintTo(const MessageRow& row, std::ostream* out) {  // NOLINT(readability-identifier-naming)
     *out << '"' << row.arguments << '"';
+}
+
+std::string messageRowName(const testing::TestParamInfo<MessageRow>& info) {
+    return test::caseName(info.param.arguments);
 }
 
 class UnusableDirArguments : public testing::TestWithParam<MessageRow> {};
@@ -137,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // "/" always begins a switch, also inside what looks like a path.
         MessageRow{"SUB/DEEP", "Invalid switch - /DEEP"},
         // The first unusable argument is the one named.
-        MessageRow{"/X /Y", "Invalid switch - /X"}, MessageRow{"A /X B", "Invalid switch - /X"}));
+        MessageRow{"/X /Y", "Invalid switch - /X"}, MessageRow{"A /X B", "Invalid switch - /X"}),
+    messageRowName);
 
 INSTANTIATE_TEST_SUITE_P(TwoPaths, UnusableDirArguments,
                          testing::Values(MessageRow{"A B", "Too many parameters - B"},
@@ -146,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(TwoPaths, UnusableDirArguments,
                                          MessageRow{"A B C", "Too many parameters - B"},
                                          MessageRow{"SUB/AD OTHER", "Too many parameters - OTHER"},
                                          MessageRow{"A B/X", "Too many parameters - B"},
-                                         MessageRow{"A /B C", "Too many parameters - C"}));
+                                         MessageRow{"A /B C", "Too many parameters - C"}),
+                         messageRowName);
 
 }  // namespace
 }  // namespace fileopen

@@ -8,6 +8,7 @@
 #include "platform/dos/dosfixture.h"
 #include "platform/dos/interpreter.h"
 #include "platform/errortrap.h"
+#include "support/casename.h"
 
 namespace fileopen {
 namespace {
@@ -121,6 +122,11 @@ void PrintTo(const DirRow& row, std::ostream* out) {  // NOLINT(readability-iden
     *out << row.command;
 }
 
+// A case is named after its command.
+std::string nameOf(const testing::TestParamInfo<DirRow>& info) {
+    return test::caseName(info.param.command);
+}
+
 class InterpreterRows : public InterpreterTest, public testing::WithParamInterface<DirRow> {};
 
 TEST_P(InterpreterRows, ListsTheseEntries) {
@@ -150,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DirRow{"DIR /A-H /ON", {dot, dotDot, autoexec, config, old, project, readme}},
                     DirRow{"DIR /AD-H /ON", {dot, dotDot, old, project}},
                     DirRow{"dir/a-d/on", {autoexec, config, readme, secret}},
-                    DirRow{"DIR *.*/A-D/ON", {autoexec, config, readme, secret}}));
+                    DirRow{"DIR *.*/A-D/ON", {autoexec, config, readme, secret}}),
+    nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, InterpreterRows,
@@ -162,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DirRow{"DIR /A-D /O-S", {autoexec, config, secret, readme}},
                     DirRow{"DIR /O", {dot, dotDot, old, project, autoexec, config, readme}},
                     DirRow{"DIR /OG-N", {dot, dotDot, project, old, readme, config, autoexec}},
-                    DirRow{"DIR /A-D", {secret, autoexec, readme, config}}));
+                    DirRow{"DIR /A-D", {secret, autoexec, readme, config}}),
+    nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InterpreterRows,
@@ -171,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DirRow{"DIR ..\\SUB\\R*", {readme}}, DirRow{"DIR C:*.BAT", {autoexec}},
                     DirRow{"DIR \\ /ON", {"SUB         "}},
                     DirRow{"DIR D:", {"SCRATCH     ", "WORK        "}},
-                    DirRow{"DIR D:\\WORK", {dot, dotDot}}));
+                    DirRow{"DIR D:\\WORK", {dot, dotDot}}),
+    nameOf);
 
 // One row per mask over one directory; "." and ".." take part as the mask allows.
 class MaskRows : public InterpreterTest, public testing::WithParamInterface<DirRow> {
@@ -209,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"A        TXT", "AB       TXT", "AXB      TXT", "README   TXT", "README12 TXT"}},
         DirRow{"*.GZ", {"XTAR~1   GZ "}}, DirRow{"*.TAR.GZ", {}},
         DirRow{"R*XYZ.M*", {"READ     ME "}}, DirRow{"M*.?", {"MAIN     C  ", "MAKEFILE    "}},
-        DirRow{"NOSUCH.*", {}}));
+        DirRow{"NOSUCH.*", {}}),
+    nameOf);
 
 TEST_F(InterpreterTest, BareListingHoldsOnlyTheNames) {
     EXPECT_EQ(output("DIR /B /ON"),

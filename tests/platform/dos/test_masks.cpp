@@ -6,6 +6,7 @@
 
 #include "platform/dos/masks.h"
 #include "platform/dos/shortnames.h"
+#include "support/casename.h"
 
 namespace fileopen {
 namespace {
@@ -31,6 +32,11 @@ struct MaskRow {
     std::string mask;
     std::vector<std::string> matches;
 };
+
+// A case is named after its mask.
+std::string nameOf(const testing::TestParamInfo<MaskRow>& info) {
+    return test::caseName(info.param.mask);
+}
 
 class MaskOverOneDirectory : public testing::TestWithParam<MaskRow> {};
 
@@ -61,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskRow{"??????.*",
                 {".", "..", "README", "README.TXT", "READ.ME", "A.TXT", "AB.TXT", "AXB.TXT",
                  "MAIN.C", "XTAR~1.GZ", "CAF\x90.TXT", "CONFIG.SYS"}},
-        MaskRow{"NOSUCH.*", {}}));
+        MaskRow{"NOSUCH.*", {}}),
+    nameOf);
 
 struct FieldsRow {
     std::string mask;

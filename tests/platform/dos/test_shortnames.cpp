@@ -9,6 +9,7 @@
 
 #include "platform/dos/dosupper.h"
 #include "platform/dos/shortnames.h"
+#include "support/casename.h"
 
 namespace fileopen {
 namespace {
@@ -31,6 +32,11 @@ struct SingleName {
     std::string dos;
 };
 
+// A case is named after its host name.
+std::string nameOf(const testing::TestParamInfo<SingleName>& info) {
+    return test::caseName(info.param.host);
+}
+
 class ShortNameOfOneEntry : public testing::TestWithParam<SingleName> {};
 
 TEST_P(ShortNameOfOneEntry, IsGeneratedFromTheHostName) {
@@ -44,14 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SingleName{"README.TXT", "README.TXT"}, SingleName{"a", "A"},
                     SingleName{"12345678.123", "12345678.123"}, SingleName{"com5", "COM5"},
                     SingleName{"console", "CONSOLE"}, SingleName{"a~1", "A~1"},
-                    SingleName{"x_y-z!.$$$", "X_Y-Z!.$$$"}));
+                    SingleName{"x_y-z!.$$$", "X_Y-Z!.$$$"}),
+    nameOf);
 
 INSTANTIATE_TEST_SUITE_P(LongNames, ShortNameOfOneEntry,
                          testing::Values(SingleName{"Documents and Settings", "DOCUME~1"},
                                          SingleName{"longfilename.txt", "LONGFI~1.TXT"},
                                          SingleName{"readme.text", "README~1.TEX"},
                                          SingleName{"This is a long file name.html",
-                                                    "THISIS~1.HTM"}));
+                                                    "THISIS~1.HTM"}),
+                         nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Dots, ShortNameOfOneEntry,
                          testing::Values(SingleName{"x.tar.gz", "XTAR~1.GZ"},
@@ -60,14 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Dots, ShortNameOfOneEntry,
                                          SingleName{".bashrc", "BASHRC~1"},
                                          SingleName{"..hidden.txt", "HIDDEN~1.TXT"},
                                          SingleName{".config.d", "CONFIG~1.D"},
-                                         SingleName{"...", "_~1"}, SingleName{".txt.", "TXT~1"}));
+                                         SingleName{"...", "_~1"}, SingleName{".txt.", "TXT~1"}),
+                         nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Blanks, ShortNameOfOneEntry,
                          testing::Values(SingleName{"my file.txt", "MYFILE~1.TXT"},
                                          SingleName{" lead", "LEAD~1"},
                                          SingleName{"trail ", "TRAIL~1"},
                                          SingleName{"ext .t x t", "EXT~1.TXT"},
-                                         SingleName{"   ", "_~1"}, SingleName{"a\u00A0b", "AB~1"}));
+                                         SingleName{"   ", "_~1"}, SingleName{"a\u00A0b", "AB~1"}),
+                         nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     InvalidCharacters, ShortNameOfOneEntry,
@@ -75,13 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SingleName{"a[1]", "A_1_~1"}, SingleName{"semi;colon", "SEMI_C~1"},
                     SingleName{"x=y,z", "X_Y_Z~1"}, SingleName{"tab\there", "TAB_HE~1"},
                     SingleName{"what?*", "WHAT__~1"}, SingleName{"<a|b>\"", "_A_B__~1"},
-                    SingleName{"bad\xFFname", "BAD_NA~1"}, SingleName{"del\x7f", "DEL_~1"}));
+                    SingleName{"bad\xFFname", "BAD_NA~1"}, SingleName{"del\x7f", "DEL_~1"}),
+    nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     DeviceNames, ShortNameOfOneEntry,
     testing::Values(SingleName{"con", "CON~1"}, SingleName{"nul.txt", "NUL~1.TXT"},
                     SingleName{"com1", "COM1~1"}, SingleName{"LPT4.doc", "LPT4~1.DOC"},
-                    SingleName{"Aux.", "AUX~1"}, SingleName{"prn.tar.gz", "PRNTAR~1.GZ"}));
+                    SingleName{"Aux.", "AUX~1"}, SingleName{"prn.tar.gz", "PRNTAR~1.GZ"}),
+    nameOf);
 
 INSTANTIATE_TEST_SUITE_P(NonAscii, ShortNameOfOneEntry,
                          testing::Values(SingleName{"caf\u00e9.txt", "CAF\x90.TXT"},
@@ -99,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(NonAscii, ShortNameOfOneEntry,
                                          SingleName{"\u0141\u00f3d\u017a.txt", "LODZ~1.TXT"},
                                          SingleName{"e\u0301t\u00e9", "ET\x90~1"},
                                          SingleName{"\u65e5\u672c\u8a9e.txt", "___~1.TXT"},
-                                         SingleName{"\u03b1\u03b2", "AV~1"}));
+                                         SingleName{"\u03b1\u03b2", "AV~1"}),
+                         nameOf);
 
 TEST(ShortNames, CaseCollisionsKeepTheNameForTheFirstInByteOrder) {
     EXPECT_EQ(shortNamesOf({"readme.txt", "README.TXT"}),
