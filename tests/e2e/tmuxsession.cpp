@@ -1,6 +1,8 @@
 #include "e2e/tmuxsession.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/types.h>
 
 #include <array>
 #include <cstdio>
@@ -56,8 +58,20 @@ void TmuxSession::hangUp() {
     tmux("kill-server");
 }
 
+// Whatever still runs in the session's panes (a script that keeps its pane alive
+// with "exec sleep 600", a program that ignores the hang-up) is ended with it, so
+// that no test leaves a process behind.
 TmuxSession::~TmuxSession() {
+    std::vector<pid_t> panes;
+    std::stringstream listed(tmux("list-panes -a -F '#{pane_pid}'"));
+    for (long pid = 0; listed >> pid;) {
+        panes.push_back(static_cast<pid_t>(pid));
+    }
     tmux("kill-server");
+    for (const pid_t pid : panes) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
