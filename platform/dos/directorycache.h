@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -20,12 +21,17 @@
 namespace fileopen {
 
 // Listings by directory (device and inode), reused while the directory's
-// modification time is unchanged. A listing taken in the same clock tick as the
-// directory's last change is not trusted, since a change right after it could
-// leave the time unchanged. When a directory has changed, the entries it still
-// holds keep their names and new ones get names it never gave (stableNames).
+// modification time is unchanged. A listing is trusted only when it was taken more
+// than one step of the file system's timestamps after the directory's last change,
+// since a change within that step could leave the time unchanged: file systems
+// keep times to the nanosecond, to the second, or to two seconds (FAT), and none
+// finer than the host clock's tick. The step of each file system is learnt from
+// the times it shows, two seconds until one shows a fraction. When a directory
+// has changed, the entries it still holds keep their names and new ones get names
+// it never gave (stableNames).
 class DirectoryCache {
   public:
+    DirectoryCache();
     // The listing of the directory at `relative` in the tree.
     DirectoryRead get(const HostTree& tree, std::string_view relative);
     // The directory this process has just changed is read again at its next use.
@@ -46,8 +52,13 @@ class DirectoryCache {
     };
     DirectoryRead refresh(const HostTree& tree, std::string_view relative, int directoryFd,
                           Slot& slot, const timespec& modified);
+    // The timestamp step in nanoseconds of the file system on `device`, after it
+    // showed this time.
+    std::int64_t timestampStep(dev_t device, const timespec& shown);
 
     std::map<Identity, Slot> slots_;
+    std::map<dev_t, std::int64_t> timestampSteps_;
+    std::int64_t clockTick_ = 0;  // nanoseconds
     WorkerPool workers_;
 };
 
