@@ -447,6 +447,50 @@ TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
     m.closeFile(*file);
 }
 
+// ".." in a link's target is taken from where the part before it leads, as the
+// host takes it: a link that climbs out through another leads out, and the host
+// path of an entry opens what the drive opens.
+TEST_F(DosMachineTest, DotDotInALinkIsTakenWhereThePartBeforeItLeads) {
+    tree.writeFile("outside/c/f.txt", "outside");
+    tree.makeDirectory("outside/deep");
+    tree.writeFile("c/c/f.txt", "the drive's c");
+    tree.writeFile("c/docs/c/f.txt", "c in docs");
+    tree.makeDirectory("c/docs/sub");
+    const std::string drive = tree.path("c").string();
+    fs::create_directory_symlink(tree.path("outside/deep"), tree.path("c/b"));
+    fs::create_directory_symlink(drive + "/b/../c", tree.path("c/a"));
+    fs::create_directory_symlink("docs/sub", tree.path("c/hop"));
+    fs::create_directory_symlink(drive + "/hop/../c", tree.path("c/in"));
+    DosMachine& m = machine("c");
+    EXPECT_EQ(run("DIR C:\\A /B"), "A\r\n");  // a file of 0 bytes, not the drive's C
+    EXPECT_EQ(run("DIR C:\\IN /B"), "F.TXT\r\n");
+    struct Row {
+        std::string dosPath;
+        std::string contents;  // "" when it cannot be opened and has no host path
+    };
+    const std::vector<Row> rows = {
+        {"C:\\A\\F.TXT", ""},
+        {"C:\\A", ""},
+        {"C:\\IN\\F.TXT", "c in docs"},
+        {"C:\\C\\F.TXT", "the drive's c"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dosPath);
+        const std::optional<std::string> host = m.hostPathOf(row.dosPath);
+        const std::optional<int> file = m.openForReading(row.dosPath);
+        if (row.contents.empty()) {
+            EXPECT_EQ(host, std::nullopt);
+            EXPECT_FALSE(file);
+            continue;
+        }
+        ASSERT_TRUE(host);
+        EXPECT_EQ(test::fileContents(*host), row.contents);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(m.readLine(*file), row.contents);
+        m.closeFile(*file);
+    }
+}
+
 // Names stay with their entries while the machine lives: a new entry gets a name
 // no entry of the directory has had, and a DOS path keeps naming its host file.
 TEST_F(DosMachineTest, NamesStayWithTheirEntries) {

@@ -31,6 +31,18 @@ class OpenBeneathTest : public ::testing::Test {
         fs::create_symlink(tree.path("outside/secret.txt"), tree.path("drive/secret.txt"));
         fs::create_symlink("missing.txt", tree.path("drive/dangling.txt"));
         fs::create_symlink("loop", tree.path("drive/loop"));
+        // ".." in a link's target is taken from where the part before it leads.
+        tree.makeDirectory("drive/docs/sub");
+        tree.writeFile("outside/deep/.keep");
+        tree.writeFile("outside/docs/letter.txt", "outside");
+        fs::create_directory_symlink("docs/sub", tree.path("drive/hop"));
+        fs::create_directory_symlink(tree.path("outside/deep"), tree.path("drive/away"));
+        fs::create_symlink(tree.path("drive").string() + "/hop/../letter.txt",
+                           tree.path("drive/climb.txt"));
+        fs::create_symlink(tree.path("drive").string() + "/away/../docs/letter.txt",
+                           tree.path("drive/escape.txt"));
+        fs::create_symlink(tree.path("drive").string() + "/../drive/docs/letter.txt",
+                           tree.path("drive/above.txt"));
     }
 
     HostTree drive(bool followLinksOut = false) const {
@@ -77,6 +89,10 @@ TEST_F(OpenBeneathTest, LinksAreFollowedWhileTheyStayInside) {
         {"dangling.txt", "errno " + std::to_string(ENOENT)},
         {"loop", "errno " + std::to_string(ELOOP)},
         {"nothing.txt", "errno " + std::to_string(ENOENT)},
+        {"climb.txt", "inside"},
+        {"escape.txt", "errno " + std::to_string(EXDEV)},
+        // Above the root on the way, whatever comes after.
+        {"above.txt", "errno " + std::to_string(EXDEV)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(contentsOf(drive(), c.relative), c.contents) << c.relative;
