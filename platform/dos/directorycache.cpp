@@ -82,20 +82,22 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
     if (directory.error != 0) {
         return {directory.error, nullptr};
     }
-    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
+    Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
+    Slot& slot = cached.slots[{tree.root, tree.followLinksOut}];
     if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
         return {0, slot.directory};
     }
     const timespec& modified = directory.status.st_mtim;
     const std::int64_t step = timestampStep(directory.status.st_dev, modified);
-    DirectoryRead read = refresh(tree, relative, directory.fd.get(), slot, modified);
+    DirectoryRead read = refresh(tree, relative, directory.fd.get(), cached, slot, modified);
     slot.trusted = read.error == 0 && nanosecondsFrom(modified, now) > step;
     return read;
 }
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
-                                      int directoryFd, Slot& slot, const timespec& modified) {
-    DirectoryRead read = readEntries(tree, relative, directoryFd, slot.leftOut, &workers_);
+                                      int directoryFd, const Directory& directory, Slot& slot,
+                                      const timespec& modified) {
+    DirectoryRead read = readEntries(tree, relative, directoryFd, directory.leftOut, &workers_);
     if (read.error != 0) {
         return read;
     }
@@ -113,9 +115,15 @@ void DirectoryCache::forget(const HostTree& tree, std::string_view relative) {
     if (directory.error != 0) {
         return;
     }
-    auto found = slots_.find({directory.status.st_dev, directory.status.st_ino});
-    if (found != slots_.end()) {
-        found->second.trusted = false;
+    auto found = directories_.find({directory.status.st_dev, directory.status.st_ino});
+    if (found != directories_.end()) {
+        distrust(found->second);
+    }
+}
+
+void DirectoryCache::distrust(Directory& directory) {
+    for (auto& [tree, slot] : directory.slots) {
+        slot.trusted = false;
     }
 }
 
@@ -125,9 +133,9 @@ void DirectoryCache::leaveOut(const HostTree& tree, std::string_view relative,
     if (directory.error != 0) {
         return;
     }
-    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
-    slot.leftOut.push_back(hostName);
-    slot.trusted = false;
+    Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
+    cached.leftOut.push_back(hostName);
+    distrust(cached);
 }
 
 }  // namespace fileopen

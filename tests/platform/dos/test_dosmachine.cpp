@@ -491,6 +491,43 @@ TEST_F(DosMachineTest, DotDotInALinkIsTakenWhereThePartBeforeItLeads) {
     }
 }
 
+// A link's standing belongs to the drive it is seen through, whichever drive read
+// its directory first: a link into C: that lies in D: leads out of D:.
+TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
+    tree.writeFile("x/outside.txt", "only on C");
+    tree.makeDirectory("x/t/sub");
+    fs::create_symlink(tree.path("x/outside.txt"), tree.path("x/t/sub/out.txt"));
+    // Long unchanged, so that a listing once read is kept.
+    test::setLocalTime(tree.path("x/t/sub"), 2001, 1, 1, 12, 0);
+    const DriveTable nested = {{'C', tree.path("x").string()},
+                               {'D', tree.path("x/t/sub").string()}};
+    for (const bool cFirst : {true, false}) {
+        SCOPED_TRACE(cFirst ? "C: listed first" : "D: listed first");
+        DosMachine m(nested, {}, tree.path("x").string());
+        std::string listing;
+        m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
+        const auto sizeListed = [&](const std::string& directory) {
+            listing.clear();
+            m.runCommand("DIR " + directory + " /A-D");
+            const std::size_t line = listing.find("OUT      TXT");
+            return line == std::string::npos ? std::string("none") : listing.substr(line + 12, 14);
+        };
+        const std::string first = sizeListed(cFirst ? "C:\\T\\SUB" : "D:\\");
+        const std::string second = sizeListed(cFirst ? "D:\\" : "C:\\T\\SUB");
+        EXPECT_EQ(cFirst ? first : second, "             9");
+        EXPECT_EQ(cFirst ? second : first, "             0");
+        EXPECT_EQ(m.hostPathOf("C:\\T\\SUB\\OUT.TXT"), tree.path("x/t/sub/out.txt").string());
+        EXPECT_EQ(m.hostPathOf("D:\\OUT.TXT"), std::nullopt);
+        const std::optional<int> inside = m.openForReading("C:\\T\\SUB\\OUT.TXT");
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(m.readLine(*inside), "only on C");
+        m.closeFile(*inside);
+        lastError = 0;
+        EXPECT_FALSE(m.openForReading("D:\\OUT.TXT"));
+        EXPECT_EQ(lastError, 75);
+    }
+}
+
 // Names stay with their entries while the machine lives: a new entry gets a name
 // no entry of the directory has had, and a DOS path keeps naming its host file.
 TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
