@@ -7,6 +7,7 @@
 #include "fileopen/dosmachine.h"
 #include "platform/dos/dosfixture.h"
 #include "platform/errortrap.h"
+#include "support/timelimit.h"
 
 namespace fileopen {
 namespace {
@@ -447,6 +448,21 @@ TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
     m.closeFile(*file);
 }
 
+// A link that leads back to itself is a file of 0 bytes that cannot be opened
+// (path not found), however it is reached; nothing goes round it for ever.
+TEST_F(DosMachineTest, ALinkToItselfIsListedAndRefused) {
+    fs::create_symlink(tree.path("c").string() + "/self", tree.path("c/self"));
+    const int code = test::resultWithin(5, [this] {
+        DosMachine& m = machine("c");
+        if (run("DIR C:\\ /A-D").find("SELF" + std::string(21, ' ') + "0 ") == std::string::npos) {
+            return 1;
+        }
+        lastError = 0;
+        return m.openForReading("C:\\SELF") ? 2 : lastError;
+    });
+    EXPECT_EQ(code, 76);
+}
+
 // ".." in a link's target is taken from where the part before it leads, as the
 // host takes it: a link that climbs out through another leads out, and the host
 // path of an entry opens what the drive opens.
@@ -546,6 +562,20 @@ TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
     // A machine that sees the directory for the first time names it afresh.
     DosMachine fresh(drives(), {}, tree.path("c").string());
     EXPECT_EQ(fresh.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0001.txt").string());
+}
+
+// A name freed by an entry that went stays free through the listings after it: an
+// entry made later gets another.
+TEST_F(DosMachineTest, AFreedNameStaysFreeThroughLaterListings) {
+    tree.writeFile("c/longname0005.txt", "five");
+    tree.writeFile("c/readme.txt");
+    DosMachine& m = machine("c");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "LONGNA~1.TXT\r\nREADME.TXT\r\n");
+    m.deleteFile("C:\\LONGNA~1.TXT");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "README.TXT\r\n");
+    tree.writeFile("c/longname0001.txt", "one");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "LONGNA~2.TXT\r\nREADME.TXT\r\n");
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~2.TXT"), tree.path("c/longname0001.txt").string());
 }
 
 }  // namespace

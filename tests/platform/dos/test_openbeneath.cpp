@@ -1,15 +1,20 @@
 // Host files opened beneath a drive's tree: links are followed while they stay
 // inside it, and a path that leads out of it is refused.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/openbeneath.h"
 #include "support/fixturetree.h"
+#include "support/timelimit.h"
 
 namespace fileopen::test {
 namespace {
@@ -132,6 +137,53 @@ TEST_F(OpenBeneathTest, CreatingStaysInsideToo) {
     Opened truncated = openBeneath(drive(), "secret.txt", O_WRONLY | O_TRUNC);
     EXPECT_EQ(truncated.error, EXDEV);
     EXPECT_EQ(tree.readFile("outside/secret.txt"), "outside");
+}
+
+// Links that lead back to themselves end in ELOOP, also absolute ones that only the
+// walk that checks each link follows.
+TEST_F(OpenBeneathTest, LinksInACircleEndInsteadOfGoingRound) {
+    const std::string drivePath = tree.path("drive").string();
+    fs::create_symlink(drivePath + "/self", tree.path("drive/self"));
+    fs::create_symlink(drivePath + "/pong", tree.path("drive/ping"));
+    fs::create_symlink(drivePath + "/ping", tree.path("drive/pong"));
+    fs::create_symlink("self", tree.path("drive/toself"));
+    for (const char* relative : {"self", "ping", "toself", "self/below.txt"}) {
+        SCOPED_TRACE(relative);
+        const HostTree at = drive();
+        EXPECT_EQ(resultWithin(5, [&] { return openBeneath(at, relative, O_RDONLY).error; }),
+                  ELOOP);
+    }
+}
+
+// The last component is opened without following a link: a file swapped for a
+// link that leads out, between the walk's look at it and the open, is refused.
+TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
+    tree.writeFile("drive/docs/victim.txt", "inside");
+    fs::create_symlink(tree.path("outside/secret.txt"), tree.path("drive/docs/swap"));
+    const std::string victim = tree.path("drive/docs/victim.txt").string();
+    const std::string swap = tree.path("drive/docs/swap").string();
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, victim.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    };
+    ASSERT_EQ(exchange(), 0) << "the file system cannot exchange names";
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            exchange();
+        }
+    });
+    int outside = 0;
+    int inside = 0;
+    // Through an absolute link, so that the walk that checks each link opens it.
+    for (int i = 0; i < 20000; ++i) {
+        const std::string contents = contentsOf(drive(), "absolute/victim.txt");
+        outside += contents == "outside" ? 1 : 0;
+        inside += contents == "inside" ? 1 : 0;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0);
 }
 
 }  // namespace
