@@ -17,8 +17,26 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool earlier(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+constexpr std::int64_t nanosecondsPerSecond = 1000000000;
+
+// What a file system that shows no fraction of a second may keep: FAT's two seconds.
+constexpr std::int64_t unknownStep = 2 * nanosecondsPerSecond;
+
+std::int64_t nanosecondsFrom(const timespec& earlier, const timespec& later) {
+    return (static_cast<std::int64_t>(later.tv_sec) - earlier.tv_sec) * nanosecondsPerSecond +
+           (later.tv_nsec - earlier.tv_nsec);
+}
+
+// The coarsest step that a fraction of a second a file system showed can be made
+// of: the largest power of ten that divides it (file systems keep 1 ns, 100 ns or
+// 10 ms steps).
+std::int64_t stepShownBy(long nanoseconds) {
+    std::int64_t step = 1;
+    while (nanoseconds % 10 == 0) {
+        nanoseconds /= 10;
+        step *= 10;
+    }
+    return step;
 }
 
 struct OpenDirectory {
@@ -41,26 +59,45 @@ OpenDirectory openDirectory(const HostTree& tree, std::string_view relative, int
 
 }  // namespace
 
+DirectoryCache::DirectoryCache() {
+    timespec tick{};
+    clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    clockTick_ = nanosecondsFrom({}, tick);
+}
+
+std::int64_t DirectoryCache::timestampStep(dev_t device, const timespec& shown) {
+    std::int64_t& step = timestampSteps_.try_emplace(device, unknownStep).first->second;
+    if (shown.tv_nsec != 0) {
+        step = std::min(step, std::max(clockTick_, stepShownBy(shown.tv_nsec)));
+    }
+    return step;
+}
+
 DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relative) {
+    // The time of the listing, taken before the directory's time and entries are
+    // read: the clock that file systems stamp changes with.
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     const OpenDirectory directory = openDirectory(tree, relative, O_RDONLY);
     if (directory.error != 0) {
         return {directory.error, nullptr};
     }
-    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
+    Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
+    Slot& slot = cached.slots[{tree.root, tree.followLinksOut}];
     if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
         return {0, slot.directory};
     }
-    DirectoryRead read =
-        refresh(tree, relative, directory.fd.get(), slot, directory.status.st_mtim);
-    slot.trusted = read.error == 0 && earlier(directory.status.st_mtim, now);
+    const timespec& modified = directory.status.st_mtim;
+    const std::int64_t step = timestampStep(directory.status.st_dev, modified);
+    DirectoryRead read = refresh(tree, relative, directory.fd.get(), cached, slot, modified);
+    slot.trusted = read.error == 0 && nanosecondsFrom(modified, now) > step;
     return read;
 }
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
-                                      int directoryFd, Slot& slot, const timespec& modified) {
-    DirectoryRead read = readEntries(tree, relative, directoryFd, slot.leftOut, &workers_);
+                                      int directoryFd, const Directory& directory, Slot& slot,
+                                      const timespec& modified) {
+    DirectoryRead read = readEntries(tree, relative, directoryFd, directory.leftOut, &workers_);
     if (read.error != 0) {
         return read;
     }
@@ -78,9 +115,15 @@ void DirectoryCache::forget(const HostTree& tree, std::string_view relative) {
     if (directory.error != 0) {
         return;
     }
-    auto found = slots_.find({directory.status.st_dev, directory.status.st_ino});
-    if (found != slots_.end()) {
-        found->second.trusted = false;
+    auto found = directories_.find({directory.status.st_dev, directory.status.st_ino});
+    if (found != directories_.end()) {
+        distrust(found->second);
+    }
+}
+
+void DirectoryCache::distrust(Directory& directory) {
+    for (auto& [tree, slot] : directory.slots) {
+        slot.trusted = false;
     }
 }
 
@@ -90,9 +133,9 @@ void DirectoryCache::leaveOut(const HostTree& tree, std::string_view relative,
     if (directory.error != 0) {
         return;
     }
-    Slot& slot = slots_[{directory.status.st_dev, directory.status.st_ino}];
-    slot.leftOut.push_back(hostName);
-    slot.trusted = false;
+    Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
+    cached.leftOut.push_back(hostName);
+    distrust(cached);
 }
 
 }  // namespace fileopen

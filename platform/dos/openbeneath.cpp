@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -59,13 +60,23 @@ std::optional<std::string> realPathOf(const std::string& path) {
     return std::string(resolved);
 }
 
-}  // namespace
+// A path's components as written, "." dropped and ".." kept.
+std::vector<std::string> writtenComponents(std::string_view path) {
+    std::vector<std::string> components = componentsOf(path);
+    components.erase(std::remove(components.begin(), components.end(), "."), components.end());
+    return components;
+}
 
-std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::string_view path) {
-    const std::vector<std::string> components = lexicalComponents(path);
-    std::vector<std::vector<std::string>> roots{lexicalComponents(tree.root)};
+// The components of `path` (taken apart by `split`) that follow the tree's root, as
+// given or as the host resolves it (taken apart alike); nothing when neither
+// begins the path.
+std::optional<std::vector<std::string>> afterRoot(
+    const HostTree& tree, std::string_view path,
+    std::vector<std::string> (*split)(std::string_view)) {
+    const std::vector<std::string> components = split(path);
+    std::vector<std::vector<std::string>> roots{split(tree.root)};
     if (const std::optional<std::string> real = realPathOf(tree.root)) {
-        roots.push_back(lexicalComponents(*real));
+        roots.push_back(split(*real));
     }
     // The longest root that holds the path leaves the fewest components below it.
     const std::vector<std::string>* holder = nullptr;
@@ -81,6 +92,12 @@ std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::str
     }
     return std::vector<std::string>(
         components.begin() + static_cast<std::ptrdiff_t>(holder->size()), components.end());
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> belowRoot(const HostTree& tree, std::string_view path) {
+    return afterRoot(tree, path, lexicalComponents);
 }
 
 namespace {
@@ -203,7 +220,10 @@ class BeneathWalk {
         }
         std::vector<std::string> components;
         if (!target->empty() && target->front() == '/') {
-            std::optional<std::vector<std::string>> below = belowRoot(tree_, *target);
+            // ".." in the target is left for the walk, which takes it back from where
+            // the part before it leads, as the host does.
+            std::optional<std::vector<std::string>> below =
+                afterRoot(tree_, *target, writtenComponents);
             if (!below) {
                 return EXDEV;
             }

@@ -7,6 +7,7 @@
 #include "fileopen/dosmachine.h"
 #include "platform/dos/dosfixture.h"
 #include "platform/errortrap.h"
+#include "support/timelimit.h"
 
 namespace fileopen {
 namespace {
@@ -447,6 +448,102 @@ TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
     m.closeFile(*file);
 }
 
+// A link that leads back to itself is a file of 0 bytes that cannot be opened
+// (path not found), however it is reached; nothing goes round it for ever.
+TEST_F(DosMachineTest, ALinkToItselfIsListedAndRefused) {
+    fs::create_symlink(tree.path("c").string() + "/self", tree.path("c/self"));
+    const int code = test::resultWithin(5, [this] {
+        DosMachine& m = machine("c");
+        if (run("DIR C:\\ /A-D").find("SELF" + std::string(21, ' ') + "0 ") == std::string::npos) {
+            return 1;
+        }
+        lastError = 0;
+        return m.openForReading("C:\\SELF") ? 2 : lastError;
+    });
+    EXPECT_EQ(code, 76);
+}
+
+// ".." in a link's target is taken from where the part before it leads, as the
+// host takes it: a link that climbs out through another leads out, and the host
+// path of an entry opens what the drive opens.
+TEST_F(DosMachineTest, DotDotInALinkIsTakenWhereThePartBeforeItLeads) {
+    tree.writeFile("outside/c/f.txt", "outside");
+    tree.makeDirectory("outside/deep");
+    tree.writeFile("c/c/f.txt", "the drive's c");
+    tree.writeFile("c/docs/c/f.txt", "c in docs");
+    tree.makeDirectory("c/docs/sub");
+    const std::string drive = tree.path("c").string();
+    fs::create_directory_symlink(tree.path("outside/deep"), tree.path("c/b"));
+    fs::create_directory_symlink(drive + "/b/../c", tree.path("c/a"));
+    fs::create_directory_symlink("docs/sub", tree.path("c/hop"));
+    fs::create_directory_symlink(drive + "/hop/../c", tree.path("c/in"));
+    DosMachine& m = machine("c");
+    EXPECT_EQ(run("DIR C:\\A /B"), "A\r\n");  // a file of 0 bytes, not the drive's C
+    EXPECT_EQ(run("DIR C:\\IN /B"), "F.TXT\r\n");
+    struct Row {
+        std::string dosPath;
+        std::string contents;  // "" when it cannot be opened and has no host path
+    };
+    const std::vector<Row> rows = {
+        {"C:\\A\\F.TXT", ""},
+        {"C:\\A", ""},
+        {"C:\\IN\\F.TXT", "c in docs"},
+        {"C:\\C\\F.TXT", "the drive's c"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dosPath);
+        const std::optional<std::string> host = m.hostPathOf(row.dosPath);
+        const std::optional<int> file = m.openForReading(row.dosPath);
+        if (row.contents.empty()) {
+            EXPECT_EQ(host, std::nullopt);
+            EXPECT_FALSE(file);
+            continue;
+        }
+        ASSERT_TRUE(host);
+        EXPECT_EQ(test::fileContents(*host), row.contents);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(m.readLine(*file), row.contents);
+        m.closeFile(*file);
+    }
+}
+
+// A link's standing belongs to the drive it is seen through, whichever drive read
+// its directory first: a link into C: that lies in D: leads out of D:.
+TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
+    tree.writeFile("x/outside.txt", "only on C");
+    tree.makeDirectory("x/t/sub");
+    fs::create_symlink(tree.path("x/outside.txt"), tree.path("x/t/sub/out.txt"));
+    // Long unchanged, so that a listing once read is kept.
+    test::setLocalTime(tree.path("x/t/sub"), 2001, 1, 1, 12, 0);
+    const DriveTable nested = {{'C', tree.path("x").string()},
+                               {'D', tree.path("x/t/sub").string()}};
+    for (const bool cFirst : {true, false}) {
+        SCOPED_TRACE(cFirst ? "C: listed first" : "D: listed first");
+        DosMachine m(nested, {}, tree.path("x").string());
+        std::string listing;
+        m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
+        const auto sizeListed = [&](const std::string& directory) {
+            listing.clear();
+            m.runCommand("DIR " + directory + " /A-D");
+            const std::size_t line = listing.find("OUT      TXT");
+            return line == std::string::npos ? std::string("none") : listing.substr(line + 12, 14);
+        };
+        const std::string first = sizeListed(cFirst ? "C:\\T\\SUB" : "D:\\");
+        const std::string second = sizeListed(cFirst ? "D:\\" : "C:\\T\\SUB");
+        EXPECT_EQ(cFirst ? first : second, "             9");
+        EXPECT_EQ(cFirst ? second : first, "             0");
+        EXPECT_EQ(m.hostPathOf("C:\\T\\SUB\\OUT.TXT"), tree.path("x/t/sub/out.txt").string());
+        EXPECT_EQ(m.hostPathOf("D:\\OUT.TXT"), std::nullopt);
+        const std::optional<int> inside = m.openForReading("C:\\T\\SUB\\OUT.TXT");
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(m.readLine(*inside), "only on C");
+        m.closeFile(*inside);
+        lastError = 0;
+        EXPECT_FALSE(m.openForReading("D:\\OUT.TXT"));
+        EXPECT_EQ(lastError, 75);
+    }
+}
+
 // Names stay with their entries while the machine lives: a new entry gets a name
 // no entry of the directory has had, and a DOS path keeps naming its host file.
 TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
@@ -465,6 +562,20 @@ TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
     // A machine that sees the directory for the first time names it afresh.
     DosMachine fresh(drives(), {}, tree.path("c").string());
     EXPECT_EQ(fresh.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0001.txt").string());
+}
+
+// A name freed by an entry that went stays free through the listings after it: an
+// entry made later gets another.
+TEST_F(DosMachineTest, AFreedNameStaysFreeThroughLaterListings) {
+    tree.writeFile("c/longname0005.txt", "five");
+    tree.writeFile("c/readme.txt");
+    DosMachine& m = machine("c");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "LONGNA~1.TXT\r\nREADME.TXT\r\n");
+    m.deleteFile("C:\\LONGNA~1.TXT");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "README.TXT\r\n");
+    tree.writeFile("c/longname0001.txt", "one");
+    EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "LONGNA~2.TXT\r\nREADME.TXT\r\n");
+    EXPECT_EQ(m.hostPathOf("C:\\LONGNA~2.TXT"), tree.path("c/longname0001.txt").string());
 }
 
 }  // namespace

@@ -136,46 +136,5 @@ TEST_F(HostDirectoryTest, UnreadableDirectoryIsAccessDenied) {
     });
 }
 
-TEST_F(HostDirectoryTest, CacheReusesAnUnchangedListing) {
-    tree.writeFile("a.txt");
-    // A directory whose last change lies in the past.
-    test::setLocalTime(tree.root(), 2001, 1, 1, 12, 0);
-    DirectoryCache cache;
-    const DirectoryRead first = cache.get(HostTree{tree.root().string()}, "");
-    const DirectoryRead second = cache.get(HostTree{tree.root().string()}, "");
-    ASSERT_EQ(first.error, 0);
-    EXPECT_EQ(first.directory, second.directory);
-}
-
-TEST_F(HostDirectoryTest, CacheSeesEveryChangeEvenWithinTheSameClockTick) {
-    DirectoryCache cache;
-    const std::string root = tree.root().string();
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_EQ(cache.get(HostTree{root}, "").error, 0);
-        const std::string name = "file" + std::to_string(i);
-        tree.writeFile(name);
-        const DirectoryRead read = cache.get(HostTree{root}, "");
-        ASSERT_EQ(read.error, 0);
-        EXPECT_NE(read.directory->findHostName(name), nullptr) << name;
-    }
-}
-
-TEST_F(HostDirectoryTest, CacheSeesADirectoryReplacedUnderTheSamePath) {
-    tree.makeDirectory("x");
-    tree.writeFile("x/old.txt");
-    test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
-    DirectoryCache cache;
-    ASSERT_NE(cache.get(HostTree{tree.path("x").string()}, "").directory->findHostName("old.txt"),
-              nullptr);
-    fs::rename(tree.path("x"), tree.path("y"));
-    tree.makeDirectory("x");
-    tree.writeFile("x/new.txt");
-    test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
-    const DirectoryRead read = cache.get(HostTree{tree.path("x").string()}, "");
-    ASSERT_EQ(read.error, 0);
-    EXPECT_NE(read.directory->findHostName("new.txt"), nullptr);
-    EXPECT_EQ(read.directory->findHostName("old.txt"), nullptr);
-}
-
 }  // namespace
 }  // namespace fileopen

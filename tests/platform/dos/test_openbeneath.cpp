@@ -1,15 +1,20 @@
 // Host files opened beneath a drive's tree: links are followed while they stay
 // inside it, and a path that leads out of it is refused.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/openbeneath.h"
 #include "support/fixturetree.h"
+#include "support/timelimit.h"
 
 namespace fileopen::test {
 namespace {
@@ -31,6 +36,18 @@ class OpenBeneathTest : public ::testing::Test {
         fs::create_symlink(tree.path("outside/secret.txt"), tree.path("drive/secret.txt"));
         fs::create_symlink("missing.txt", tree.path("drive/dangling.txt"));
         fs::create_symlink("loop", tree.path("drive/loop"));
+        // ".." in a link's target is taken from where the part before it leads.
+        tree.makeDirectory("drive/docs/sub");
+        tree.writeFile("outside/deep/.keep");
+        tree.writeFile("outside/docs/letter.txt", "outside");
+        fs::create_directory_symlink("docs/sub", tree.path("drive/hop"));
+        fs::create_directory_symlink(tree.path("outside/deep"), tree.path("drive/away"));
+        fs::create_symlink(tree.path("drive").string() + "/hop/../letter.txt",
+                           tree.path("drive/climb.txt"));
+        fs::create_symlink(tree.path("drive").string() + "/away/../docs/letter.txt",
+                           tree.path("drive/escape.txt"));
+        fs::create_symlink(tree.path("drive").string() + "/../drive/docs/letter.txt",
+                           tree.path("drive/above.txt"));
     }
 
     HostTree drive(bool followLinksOut = false) const {
@@ -77,6 +94,10 @@ TEST_F(OpenBeneathTest, LinksAreFollowedWhileTheyStayInside) {
         {"dangling.txt", "errno " + std::to_string(ENOENT)},
         {"loop", "errno " + std::to_string(ELOOP)},
         {"nothing.txt", "errno " + std::to_string(ENOENT)},
+        {"climb.txt", "inside"},
+        {"escape.txt", "errno " + std::to_string(EXDEV)},
+        // Above the root on the way, whatever comes after.
+        {"above.txt", "errno " + std::to_string(EXDEV)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(contentsOf(drive(), c.relative), c.contents) << c.relative;
@@ -116,6 +137,53 @@ TEST_F(OpenBeneathTest, CreatingStaysInsideToo) {
     Opened truncated = openBeneath(drive(), "secret.txt", O_WRONLY | O_TRUNC);
     EXPECT_EQ(truncated.error, EXDEV);
     EXPECT_EQ(tree.readFile("outside/secret.txt"), "outside");
+}
+
+// Links that lead back to themselves end in ELOOP, also absolute ones that only the
+// walk that checks each link follows.
+TEST_F(OpenBeneathTest, LinksInACircleEndInsteadOfGoingRound) {
+    const std::string drivePath = tree.path("drive").string();
+    fs::create_symlink(drivePath + "/self", tree.path("drive/self"));
+    fs::create_symlink(drivePath + "/pong", tree.path("drive/ping"));
+    fs::create_symlink(drivePath + "/ping", tree.path("drive/pong"));
+    fs::create_symlink("self", tree.path("drive/toself"));
+    for (const char* relative : {"self", "ping", "toself", "self/below.txt"}) {
+        SCOPED_TRACE(relative);
+        const HostTree at = drive();
+        EXPECT_EQ(resultWithin(5, [&] { return openBeneath(at, relative, O_RDONLY).error; }),
+                  ELOOP);
+    }
+}
+
+// The last component is opened without following a link: a file swapped for a
+// link that leads out, between the walk's look at it and the open, is refused.
+TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
+    tree.writeFile("drive/docs/victim.txt", "inside");
+    fs::create_symlink(tree.path("outside/secret.txt"), tree.path("drive/docs/swap"));
+    const std::string victim = tree.path("drive/docs/victim.txt").string();
+    const std::string swap = tree.path("drive/docs/swap").string();
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, victim.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    };
+    ASSERT_EQ(exchange(), 0) << "the file system cannot exchange names";
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            exchange();
+        }
+    });
+    int outside = 0;
+    int inside = 0;
+    // Through an absolute link, so that the walk that checks each link opens it.
+    for (int i = 0; i < 20000; ++i) {
+        const std::string contents = contentsOf(drive(), "absolute/victim.txt");
+        outside += contents == "outside" ? 1 : 0;
+        inside += contents == "inside" ? 1 : 0;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0);
 }
 
 }  // namespace

@@ -114,6 +114,18 @@ TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
     EXPECT_EQ(m.hostPathOf("C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp"), std::nullopt);
 }
 
+TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
+    DriveTable withP = drives();
+    withP.push_back({'P', tree.path("c/pub/scratch").string()});
+    DosMachine m(withP, {}, tree.path("c").string());
+    std::string listing;
+    m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
+    tree.makeDirectory("c/pub/scratch/other");
+    ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
+    m.runCommand("DIR P:\\ /AD /B");
+    EXPECT_EQ(listing, "OTHER\r\n");
+}
+
 TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
     DosMachine& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));

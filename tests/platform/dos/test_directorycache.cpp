@@ -1,0 +1,199 @@
+// Listings kept per host directory: reused only while nothing can have changed
+// unseen, on file systems that keep nanoseconds and on those that keep whole
+// seconds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos/directorycache.h"
+#include "platform/dos/dosfixture.h"
+#include "support/fixturetree.h"
+#include "support/wholesecondfs.h"
+
+namespace fileopen {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixtureTree;
+
+void pinModificationTime(const fs::path& path, const timespec& time) {
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+timespec realTimeNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+class DirectoryCacheTest : public testing::Test {
+  protected:
+    FixtureTree tree;
+};
+
+TEST_F(DirectoryCacheTest, ReusesAnUnchangedListing) {
+    tree.writeFile("a.txt");
+    // A directory whose last change lies in the past.
+    test::setLocalTime(tree.root(), 2001, 1, 1, 12, 0);
+    DirectoryCache cache;
+    const DirectoryRead first = cache.get(HostTree{tree.root().string()}, "");
+    const DirectoryRead second = cache.get(HostTree{tree.root().string()}, "");
+    ASSERT_EQ(first.error, 0);
+    EXPECT_EQ(first.directory, second.directory);
+}
+
+TEST_F(DirectoryCacheTest, SeesEveryChangeEvenWithinTheSameClockTick) {
+    DirectoryCache cache;
+    const std::string root = tree.root().string();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(cache.get(HostTree{root}, "").error, 0);
+        const std::string name = "file" + std::to_string(i);
+        tree.writeFile(name);
+        const DirectoryRead read = cache.get(HostTree{root}, "");
+        ASSERT_EQ(read.error, 0);
+        EXPECT_NE(read.directory->findHostName(name), nullptr) << name;
+    }
+}
+
+TEST_F(DirectoryCacheTest, SeesADirectoryReplacedUnderTheSamePath) {
+    tree.makeDirectory("x");
+    tree.writeFile("x/old.txt");
+    test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
+    DirectoryCache cache;
+    ASSERT_NE(cache.get(HostTree{tree.path("x").string()}, "").directory->findHostName("old.txt"),
+              nullptr);
+    fs::rename(tree.path("x"), tree.path("y"));
+    tree.makeDirectory("x");
+    tree.writeFile("x/new.txt");
+    test::setLocalTime(tree.path("x"), 2001, 1, 1, 12, 0);
+    const DirectoryRead read = cache.get(HostTree{tree.path("x").string()}, "");
+    ASSERT_EQ(read.error, 0);
+    EXPECT_NE(read.directory->findHostName("new.txt"), nullptr);
+    EXPECT_EQ(read.directory->findHostName("old.txt"), nullptr);
+}
+
+// A change that leaves the directory's time as it was, as a change within the
+// same timestamp step does: a listing taken within that step of the directory's
+// last change is read again.
+TEST_F(DirectoryCacheTest, ReadsAgainWhileAChangeCouldLeaveTheTimeAsItWas) {
+    struct Case {
+        const char* what;
+        timespec modified;
+    };
+    const timespec now = realTimeNow();
+    const std::vector<Case> cases = {
+        // Whole seconds: the file system may keep no more (FAT keeps two).
+        {"whole seconds, changed a second ago", {now.tv_sec - 1, 0}},
+        // Nanoseconds, but within the host's clock tick.
+        {"nanoseconds, changed just now", now},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path directory = tree.makeDirectory(c.what);
+        tree.writeFile(std::string(c.what) + "/first");
+        pinModificationTime(directory, c.modified);
+        DirectoryCache cache;
+        ASSERT_NE(cache.get(HostTree{directory.string()}, "").directory->findHostName("first"),
+                  nullptr);
+        tree.writeFile(std::string(c.what) + "/second");
+        pinModificationTime(directory, c.modified);
+        const DirectoryRead read = cache.get(HostTree{directory.string()}, "");
+        ASSERT_EQ(read.error, 0);
+        EXPECT_NE(read.directory->findHostName("second"), nullptr);
+    }
+}
+
+// Where the file system shows that it keeps fractions of a second, a directory
+// changed a second ago has a listing that stays.
+TEST_F(DirectoryCacheTest, KeepsAListingWhereTheFileSystemShowsFinerTimes) {
+    tree.writeFile("a.txt");
+    const timespec now = realTimeNow();
+    pinModificationTime(tree.root(), {now.tv_sec - 1, 123456789});
+    DirectoryCache cache;
+    const DirectoryRead first = cache.get(HostTree{tree.root().string()}, "");
+    const DirectoryRead second = cache.get(HostTree{tree.root().string()}, "");
+    ASSERT_EQ(first.error, 0);
+    EXPECT_EQ(first.directory, second.directory);
+}
+
+}  // namespace
+}  // namespace fileopen
+
+namespace fileopen::test {
+namespace {
+
+// DIR on a file system that keeps whole seconds, as a user meets it on a USB stick:
+// a file made in the same second as the one before it is listed at once, and
+// stays listed.
+class WholeSecondTimestamps : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetErrorTrap();
+        switchOnErrorTrap();
+        if (!fileSystem.failure().empty()) {
+            if (wholeSecondFileSystemRequired()) {
+                FAIL() << fileSystem.failure();
+            }
+            GTEST_SKIP() << fileSystem.failure();
+        }
+        fs::create_directory(fileSystem.path("drive"));
+    }
+    void TearDown() override { resetErrorTrap(); }
+
+    WholeSecondFileSystem fileSystem;
+};
+
+// Waits for the start of the next second, so that what follows fits in one (and a
+// little more, as the file system's clock may lag the real time by a tick).
+void waitForTheNextSecond() {
+    const timespec now = realTimeNow();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(1000000000 - now.tv_nsec) +
+                                std::chrono::milliseconds(20));
+}
+
+time_t modifiedSecond(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mtim.tv_sec;
+}
+
+TEST_F(WholeSecondTimestamps, AFileMadeInTheSameSecondIsListed) {
+    const fs::path drive = fileSystem.path("drive");
+    DosMachine m({{'C', drive.string()}}, {}, drive.string());
+    std::string screen;
+    m.setScreenOutput([&screen](std::string_view text) { screen.append(text); });
+    const auto dir = [&](const std::string& where) {
+        screen.clear();
+        m.runCommand("DIR " + where + " /B /ON");
+        return screen;
+    };
+    // Each try in its own directory, until one fits in a second.
+    bool sameSecond = false;
+    for (int attempt = 0; attempt < 3 && !sameSecond; ++attempt) {
+        const std::string name = "try" + std::to_string(attempt);
+        fs::create_directory(drive / name);
+        waitForTheNextSecond();
+        std::ofstream(drive / name / "a.txt").close();
+        const time_t first = modifiedSecond(drive / name);
+        EXPECT_EQ(dir(name), "A.TXT\r\n");
+        std::ofstream(drive / name / "b.txt").close();
+        sameSecond = modifiedSecond(drive / name) == first;
+        EXPECT_EQ(dir(name), "A.TXT\r\nB.TXT\r\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_EQ(dir(name), "A.TXT\r\nB.TXT\r\n");
+    }
+    EXPECT_TRUE(sameSecond) << "no try made both files within one second";
+}
+
+}  // namespace
+}  // namespace fileopen::test

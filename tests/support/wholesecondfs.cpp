@@ -1,0 +1,106 @@
+#include "support/wholesecondfs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace fileopen::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command; "" when it succeeded, else what it said.
+std::string shell(const std::string& command) {
+    FILE* pipe = popen(("PATH=\"$PATH:/usr/sbin:/sbin\" " + command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return "cannot run: " + command;
+    }
+    std::string output;
+    std::array<char, 512> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    if (status == 0) {
+        return "";
+    }
+    return command + ": " + (output.empty() ? "status " + std::to_string(status) : output);
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// The image file, of `size` bytes of zeros.
+bool makeImage(const fs::path& image, off_t size) {
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool made = fd >= 0 && ftruncate(fd, size) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return made;
+}
+
+constexpr off_t imageSize = 16 * 1024 * 1024;
+
+}  // namespace
+
+WholeSecondFileSystem::WholeSecondFileSystem() : mountPoint_(directory_.path("mnt")) {
+    if (geteuid() != 0) {
+        failure_ = "mounting a file system image needs root";
+        return;
+    }
+    if (directory_.root().string().find('\'') != std::string::npos) {
+        failure_ = "the temporary directory's name holds a quote";
+        return;
+    }
+    const fs::path image = directory_.path("whole-seconds.img");
+    if (!makeImage(image, imageSize)) {
+        failure_ = "cannot make the image " + image.string();
+        return;
+    }
+    failure_ = shell("mkfs.ext4 -q -F -I 128 " + quoted(image));
+    if (!failure_.empty()) {
+        return;
+    }
+    directory_.makeDirectory("mnt");
+    failure_ = shell("mount -o loop " + quoted(image) + " " + quoted(mountPoint_));
+    if (!failure_.empty()) {
+        return;
+    }
+    mounted_ = true;
+    // The loop device holds the image open; without its name nothing of it can be
+    // left behind. The file system starts empty and open to every user.
+    fs::remove(image);
+    fs::remove_all(mountPoint_ / "lost+found");
+    fs::permissions(mountPoint_, fs::perms::all);
+    struct stat status {};
+    if (stat(mountPoint_.c_str(), &status) != 0 || status.st_mtim.tv_nsec != 0) {
+        failure_ = "the mounted image keeps more than whole seconds";
+    }
+}
+
+WholeSecondFileSystem::~WholeSecondFileSystem() {
+    if (!mounted_) {
+        return;  // the directory goes with directory_
+    }
+    // A process that still uses it (a test that failed half-way) must not keep it:
+    // then it is detached now and goes when that process lets go.
+    if (!shell("umount " + quoted(mountPoint_)).empty()) {
+        shell("umount -l " + quoted(mountPoint_));
+    }
+}
+
+bool wholeSecondFileSystemRequired() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
+}  // namespace fileopen::test
