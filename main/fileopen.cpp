@@ -37,7 +37,9 @@ constexpr std::string_view helpText =
     "  -t, --title=TITLE      the dialog's title (default \"Datei \xC3\xB6"
     "ffnen\"): at most\n"
     "                         40 characters of code page 437\n"
-    "      --host-path        print the host path of the chosen file instead\n"
+    "      --host-path        print the host path of the chosen file instead (of a\n"
+    "                         new file, where the dialog would create it); a mask,\n"
+    "                         a device or a link out of its drive is an error\n"
     "  -0, --print0           end the output with a NUL instead of a newline\n"
     "      --cancel-status=N  exit with status N (0-255) on a cancel\n"
     "      --no-mouse         leave the mouse to the terminal (its own text selection)\n"
@@ -117,6 +119,14 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
     const int status = choice ? 0 : options.cancelStatus;
     if (dialog.leaveFinalScreen) {
         return status;
+    }
+    if (choice && options.printHostPath && choice->hostPath.empty()) {
+        // A mask, a device or a link out of its drive: no file a script could open
+        // or create, which an empty line would pass off as a cancel.
+        return reportFailure(fileopen::shownOnTerminal(choice->dosPathUtf8) +
+                                 " names no host file (a mask, a device, a link out of its "
+                                 "drive, or not a valid DOS name)",
+                             statusError);
     }
     std::cout << outputFor(choice, options, outputIsTerminal);
     return fileopen::reportedOutputProblem("fileopen", "the result") ? statusError : status;

@@ -35,7 +35,10 @@ struct ChooseOptions {
 struct Choice {
     std::string dosPath;      // as the dialog returns it: code page 437, upper case
     std::string dosPathUtf8;  // the same in UTF-8
-    std::string hostPath;     // the host file the DOS path names ("" when it names none)
+    // The host file the DOS path names; for a name that names no file yet, the one
+    // the DOS machine would create for it. "" when it names none: a mask, a device
+    // name, a link that leads out of its drive.
+    std::string hostPath;
 };
 
 // Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
