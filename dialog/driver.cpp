@@ -1,4 +1,6 @@
 // The dialog operation: its start sequence, the rebuild, the dispatcher loop and the exits.
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -100,6 +102,25 @@ class CommandOutputOnConsole {
     DosMachine& dos_;
 };
 
+// The dialog from its scratch directory to its exit. Memory that runs out in a
+// step, in the dialog's own records and strings or in a DOS service it calls, is
+// that step's failure with the code for it, which the error trap does not pass over.
+void runSteps(Dialog& dialog, const std::string& startDirectory) {
+    try {
+        setUpScratchDirectory(dialog);
+        showCurrentDirectory(dialog);
+        probeDrives(dialog);
+        enterStartDirectory(dialog, startDirectory);
+        relist(dialog);
+        while (dispatch(dialog)) {
+        }
+    } catch (const std::bad_alloc&) {
+        errorTrap(dosError::outOfMemory);
+    } catch (const std::length_error&) {
+        errorTrap(dosError::outOfMemory);
+    }
+}
+
 }  // namespace
 
 void deleteTempFiles(Dialog& dialog) {
@@ -135,14 +156,8 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.state = DialogState::NameField;
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
-    setUpScratchDirectory(dialog);
     try {
-        showCurrentDirectory(dialog);
-        probeDrives(dialog);
-        enterStartDirectory(dialog, startDirectory);
-        relist(dialog);
-        while (dispatch(dialog)) {
-        }
+        runSteps(dialog, startDirectory);
     } catch (const TerminationRequest&) {
         // Asked to end while waiting for a key: leave nothing behind.
         exitDialog(dialog);

@@ -61,8 +61,9 @@ constexpr std::string_view helpText =
     "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
     "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
-    "1 error report or output that could not be written, 2 usage error, bad DIR,\n"
-    "DOSDRIVES or no terminal, 128+N ended by signal N. See fileopen(1).\n";
+    "1 error report (out of memory too), a --host-path choice with no host file or\n"
+    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or no\n"
+    "terminal, 128+N ended by signal N. See fileopen(1).\n";
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
@@ -115,6 +116,9 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::NoTerminalError& failure) {
         return reportFailure(failure.what(), statusUsage);
+    } catch (const fileopen::Error& failure) {
+        // Such as memory that ran out before the dialog took the terminal.
+        return reportFailure(failure.what(), statusError);
     }
     const int status = choice ? 0 : options.cancelStatus;
     if (dialog.leaveFinalScreen) {
@@ -155,6 +159,8 @@ int main(int argc, char** argv) {
         dos.emplace(fileopen::machineFor(options.dialog));
     } catch (const fileopen::DriveTableError& failure) {
         return reportFailure(failure.what(), statusUsage);
+    } catch (const fileopen::Error& failure) {
+        return reportFailure(failure.what(), statusError);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

@@ -45,9 +45,10 @@ struct Choice {
 // nothing when the user cancelled. Every failure throws fileopen::Error (see
 // errors.h): a bad title, mask or start directory (OptionError) and a bad drive
 // table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
-// the dialog's own failures (FatalError, ScratchDirectoryError), and a termination
-// signal while it waited for a key (TerminationRequest, after which the program
-// should end).
+// the dialog's own failures (FatalError, ScratchDirectoryError; memory that runs
+// out in the dialog is FatalError 7), and a termination signal while it waited
+// for a key (TerminationRequest, after which the program should end). Memory that
+// runs out before the dialog throws a plain Error.
 std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen
