@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialog/dialog.h"
+#include "dialog/dialogclaim.h"
 #include "fileopen/fileopen.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"
@@ -148,6 +149,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask, const std::string& startDirectory) {
+    const DialogClaim claim;
     Dialog dialog{console, dos, title, mask};
     switchOnErrorTrap();
     const CommandOutputOnConsole commandOutput(dos, console);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "dialog/dialogclaim.h"
 #include "fileopen/cp437.h"
 #include "fileopen/errors.h"
 #include "fileopen/terminal.h"
@@ -89,7 +90,7 @@ DosMachine machineFor(const ChooseOptions& options) {
 
 namespace {
 
-// chooseFileOn, but for memory that runs out outside the dialog.
+// chooseFileOn once the dialog is this thread's.
 std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& options) {
     DialogCall call;
     call.title = dialogTitle(options.title);
@@ -124,6 +125,8 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
 }  // namespace
 
 std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options) {
+    // Taken before anything else, so that a second dialog at once touches nothing.
+    const DialogClaim claim;
     try {
         return chooseOnTerminal(dos, options);
     } catch (const std::bad_alloc&) {

@@ -48,7 +48,8 @@ struct Choice {
 // the dialog's own failures (FatalError, ScratchDirectoryError; memory that runs
 // out in the dialog is FatalError 7), and a termination signal while it waited
 // for a key (TerminationRequest, after which the program should end). Memory that
-// runs out before the dialog throws a plain Error.
+// runs out before the dialog, and a call while another thread's dialog is open
+// (one dialog at a time in a process), throw a plain Error.
 std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen

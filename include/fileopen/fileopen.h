@@ -24,7 +24,8 @@ namespace fileopen {
 // changes made in the dialog stay in force afterwards. A failure the error trap
 // does not pass over throws FatalError (memory that runs out in the dialog is
 // code 7); the scratch directory cannot be made, ScratchDirectoryError; a
-// termination signal, TerminationRequest.
+// termination signal, TerminationRequest. One dialog runs at a time in a
+// process: called while another thread's dialog runs, it throws Error at once.
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask);
 
