@@ -1,8 +1,11 @@
 // The dialog operation: its start sequence, the rebuild, the dispatcher loop and the exits.
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "dialog/dialog.h"
+#include "dialog/dialogclaim.h"
 #include "fileopen/fileopen.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"
@@ -100,6 +103,25 @@ class CommandOutputOnConsole {
     DosMachine& dos_;
 };
 
+// The dialog from its scratch directory to its exit. Memory that runs out in a
+// step, in the dialog's own records and strings or in a DOS service it calls, is
+// that step's failure with the code for it, which the error trap does not pass over.
+void runSteps(Dialog& dialog, const std::string& startDirectory) {
+    try {
+        setUpScratchDirectory(dialog);
+        showCurrentDirectory(dialog);
+        probeDrives(dialog);
+        enterStartDirectory(dialog, startDirectory);
+        relist(dialog);
+        while (dispatch(dialog)) {
+        }
+    } catch (const std::bad_alloc&) {
+        errorTrap(dosError::outOfMemory);
+    } catch (const std::length_error&) {
+        errorTrap(dosError::outOfMemory);
+    }
+}
+
 }  // namespace
 
 void deleteTempFiles(Dialog& dialog) {
@@ -127,6 +149,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask, const std::string& startDirectory) {
+    const DialogClaim claim;
     Dialog dialog{console, dos, title, mask};
     switchOnErrorTrap();
     const CommandOutputOnConsole commandOutput(dos, console);
@@ -135,14 +158,8 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.state = DialogState::NameField;
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
-    setUpScratchDirectory(dialog);
     try {
-        showCurrentDirectory(dialog);
-        probeDrives(dialog);
-        enterStartDirectory(dialog, startDirectory);
-        relist(dialog);
-        while (dispatch(dialog)) {
-        }
+        runSteps(dialog, startDirectory);
     } catch (const TerminationRequest&) {
         // Asked to end while waiting for a key: leave nothing behind.
         exitDialog(dialog);

@@ -6,6 +6,10 @@
 int main() {
     try {
         if (const auto choice = fileopen::chooseFile()) {
+            if (choice->hostPath.empty()) {  // a mask, a device, a link out of its drive
+                std::cerr << "choose: " << choice->dosPathUtf8 << " names no host file\n";
+                return 1;
+            }
             std::cout << choice->hostPath << '\n';
         }
         return 0;

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
+#include "dialog/dialogclaim.h"
 #include "fileopen/cp437.h"
 #include "fileopen/errors.h"
 #include "fileopen/terminal.h"
@@ -15,6 +18,7 @@
 #include "main/programsequence.h"
 #include "platform/console/errorreport.h"
 #include "platform/dos/drivetable.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -62,16 +66,32 @@ std::string workingDirectory() {
     return error ? std::string() : path.string();
 }
 
+// Memory that ran out outside the dialog, where no report is on the screen: the
+// failure says it.
+[[noreturn]] void outOfMemory() {
+    throw Error(errorReportText(dosError::outOfMemory));
+}
+
 }  // namespace
 
 DosMachine machineFor(const ChooseOptions& options) {
-    if (options.driveTable.empty()) {
-        return DosMachine::fromHost();
+    try {
+        if (options.driveTable.empty()) {
+            return DosMachine::fromHost();
+        }
+        return DosMachine(checkedDriveTable(options.driveTable), hostEnvironment(),
+                          workingDirectory());
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    } catch (const std::length_error&) {
+        outOfMemory();
     }
-    return DosMachine(checkedDriveTable(options.driveTable), hostEnvironment(), workingDirectory());
 }
 
-std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options) {
+namespace {
+
+// chooseFileOn once the dialog is this thread's.
+std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& options) {
     DialogCall call;
     call.title = dialogTitle(options.title);
     call.mask = dialogMask(options.mask);
@@ -82,9 +102,15 @@ std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
-    std::string dosPath;
+    std::optional<Choice> choice;
     try {
-        dosPath = runProgramSequence(*console, dos, call);
+        std::string dosPath = runProgramSequence(*console, dos, call);
+        if (!dosPath.empty()) {
+            choice.emplace();
+            choice->dosPathUtf8 = cp437ToUtf8(dosPath);
+            choice->hostPath = dos.hostPathOf(dosPath).value_or("");
+            choice->dosPath = std::move(dosPath);
+        }
     } catch (const FatalError& failure) {
         // The report over the dialog, as the error trap leaves it.
         writeErrorReport(*console, failure.code());
@@ -93,14 +119,23 @@ std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options
     }
     // Any other failure gives the terminal back as the console is destroyed.
     console->close(options.leaveFinalScreen);
-    if (dosPath.empty()) {
-        return std::nullopt;
-    }
-    Choice choice;
-    choice.dosPathUtf8 = cp437ToUtf8(dosPath);
-    choice.hostPath = dos.hostPathOf(dosPath).value_or("");
-    choice.dosPath = std::move(dosPath);
     return choice;
+}
+
+}  // namespace
+
+std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options) {
+    // Taken before anything else, so that a second dialog at once touches nothing.
+    const DialogClaim claim;
+    try {
+        return chooseOnTerminal(dos, options);
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out in the dialog is its fatal failure 7; this is what ran
+        // out before the terminal was taken or after the dialog left it.
+        outOfMemory();
+    } catch (const std::length_error&) {
+        outOfMemory();
+    }
 }
 
 std::optional<Choice> chooseFile(const ChooseOptions& options) {

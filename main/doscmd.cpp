@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,14 @@ bool isExit(std::string_view line) {
 
 int reportFatal(const FatalError& error) {
     std::cerr << errorReportText(error.code()) << '\n';
+    return 1;
+}
+
+// Memory that ran out in a listing or a path: the machine's failure 7, reported as
+// any other that ends the run.
+int reportOutOfMemory() {
+    std::cout << std::flush;
+    std::cerr << errorReportText(dosError::outOfMemory) << '\n';
     return 1;
 }
 
@@ -200,5 +210,11 @@ int run(int argc, char** argv) {
 }  // namespace fileopen
 
 int main(int argc, char** argv) {
-    return fileopen::run(argc, argv);
+    try {
+        return fileopen::run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fileopen::reportOutOfMemory();
+    } catch (const std::length_error&) {
+        return fileopen::reportOutOfMemory();
+    }
 }

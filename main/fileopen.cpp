@@ -37,7 +37,9 @@ constexpr std::string_view helpText =
     "  -t, --title=TITLE      the dialog's title (default \"Datei \xC3\xB6"
     "ffnen\"): at most\n"
     "                         40 characters of code page 437\n"
-    "      --host-path        print the host path of the chosen file instead\n"
+    "      --host-path        print the host path of the chosen file instead (of a\n"
+    "                         new file, where the dialog would create it); a mask,\n"
+    "                         a device or a link out of its drive is an error\n"
     "  -0, --print0           end the output with a NUL instead of a newline\n"
     "      --cancel-status=N  exit with status N (0-255) on a cancel\n"
     "      --no-mouse         leave the mouse to the terminal (its own text selection)\n"
@@ -59,8 +61,9 @@ constexpr std::string_view helpText =
     "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
     "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
-    "1 error report or output that could not be written, 2 usage error, bad DIR,\n"
-    "DOSDRIVES or no terminal, 128+N ended by signal N. See fileopen(1).\n";
+    "1 error report (out of memory too), a --host-path choice with no host file or\n"
+    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or no\n"
+    "terminal, 128+N ended by signal N. See fileopen(1).\n";
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
@@ -113,10 +116,21 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::NoTerminalError& failure) {
         return reportFailure(failure.what(), statusUsage);
+    } catch (const fileopen::Error& failure) {
+        // Such as memory that ran out before the dialog took the terminal.
+        return reportFailure(failure.what(), statusError);
     }
     const int status = choice ? 0 : options.cancelStatus;
     if (dialog.leaveFinalScreen) {
         return status;
+    }
+    if (choice && options.printHostPath && choice->hostPath.empty()) {
+        // A mask, a device or a link out of its drive: no file a script could open
+        // or create, which an empty line would pass off as a cancel.
+        return reportFailure(fileopen::shownOnTerminal(choice->dosPathUtf8) +
+                                 " names no host file (a mask, a device, a link out of its "
+                                 "drive, or not a valid DOS name)",
+                             statusError);
     }
     std::cout << outputFor(choice, options, outputIsTerminal);
     return fileopen::reportedOutputProblem("fileopen", "the result") ? statusError : status;
@@ -145,6 +159,8 @@ int main(int argc, char** argv) {
         dos.emplace(fileopen::machineFor(options.dialog));
     } catch (const fileopen::DriveTableError& failure) {
         return reportFailure(failure.what(), statusUsage);
+    } catch (const fileopen::Error& failure) {
+        return reportFailure(failure.what(), statusError);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

@@ -35,16 +35,21 @@ struct ChooseOptions {
 struct Choice {
     std::string dosPath;      // as the dialog returns it: code page 437, upper case
     std::string dosPathUtf8;  // the same in UTF-8
-    std::string hostPath;     // the host file the DOS path names ("" when it names none)
+    // The host file the DOS path names; for a name that names no file yet, the one
+    // the DOS machine would create for it. "" when it names none: a mask, a device
+    // name, a link that leads out of its drive.
+    std::string hostPath;
 };
 
 // Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
 // nothing when the user cancelled. Every failure throws fileopen::Error (see
 // errors.h): a bad title, mask or start directory (OptionError) and a bad drive
 // table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
-// the dialog's own failures (FatalError, ScratchDirectoryError), and a termination
-// signal while it waited for a key (TerminationRequest, after which the program
-// should end).
+// the dialog's own failures (FatalError, ScratchDirectoryError; memory that runs
+// out in the dialog is FatalError 7), and a termination signal while it waited
+// for a key (TerminationRequest, after which the program should end). Memory that
+// runs out before the dialog, and a call while another thread's dialog is open
+// (one dialog at a time in a process), throw a plain Error.
 std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen

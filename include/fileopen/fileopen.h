@@ -22,8 +22,10 @@ namespace fileopen {
 // case, or "" when the user cancelled. `mask` is the working mask ("*.*"); a mask
 // the user applies in the dialog is stored back into it. Drive and directory
 // changes made in the dialog stay in force afterwards. A failure the error trap
-// does not pass over throws FatalError; the scratch directory cannot be made,
-// ScratchDirectoryError; a termination signal, TerminationRequest.
+// does not pass over throws FatalError (memory that runs out in the dialog is
+// code 7); the scratch directory cannot be made, ScratchDirectoryError; a
+// termination signal, TerminationRequest. One dialog runs at a time in a
+// process: called while another thread's dialog runs, it throws Error at once.
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask);
 

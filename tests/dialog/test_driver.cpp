@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console/signals.h"
@@ -182,6 +186,32 @@ TEST(Driver, AFatalFailureLeavesTheDialogOnScreen) {
         EXPECT_FALSE(errorTrapIsOn());
     }
     EXPECT_EQ(screenText(rig.screen(), layout::titleBar), "\n              Datei öffnen\n");
+}
+
+// Memory that runs out in a step of the dialog (a listing, a record, a string) is
+// the fatal failure 7: the report's code, the dialog left on the screen, the
+// scratch directory gone.
+TEST(Driver, MemoryThatRunsOutIsTheFatalFailureOutOfMemory) {
+    const std::vector<std::pair<std::string, std::function<void()>>> failures = {
+        {"no memory for an allocation", [] { throw std::bad_alloc(); }},
+        {"a size beyond what can be allocated", [] { throw std::length_error("vector"); }},
+    };
+    for (const auto& [what, failure] : failures) {
+        SCOPED_TRACE(what);
+        DialogRig rig;
+        rig.console().beforeKey(1, failure);
+        try {
+            rig.run({keys::tab, keys::tab});
+            ADD_FAILURE() << "the dialog went on";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code(), 7);
+            EXPECT_STREQ(error.what(), "Out of memory (error 7)");
+        }
+        EXPECT_EQ(lastError, 7);
+        EXPECT_FALSE(errorTrapIsOn());
+        EXPECT_TRUE(fs::is_empty(rig.tree.path("c/TMP"))) << "the scratch directory is removed";
+        EXPECT_EQ(screenText(rig.screen(), layout::titleBar), "\n              Datei öffnen\n");
+    }
 }
 
 TEST(Driver, AcceptingReturnsThePathWithoutTrailingBlanks) {

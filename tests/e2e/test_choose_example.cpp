@@ -59,5 +59,15 @@ TEST_F(ChooseExample, ACancelPrintsNothing) {
     EXPECT_EQ(lines(session.capture()).at(0), "status=0");
 }
 
+TEST_F(ChooseExample, AChoiceThatNamesNoHostFileIsSaidAndStatusOne) {
+    TmuxSession session(script());
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    // OK at once, on the mask.
+    session.sendKeys("BTab BTab");
+    session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
+    EXPECT_EQ(lines(session.capture()).at(0), "choose: C:\\*.* names no host file");
+}
+
 }  // namespace
 }  // namespace fileopen::test

@@ -1,12 +1,19 @@
-// The one call: what it refuses before it takes the terminal, all as fileopen::Error.
+// The one call: what it refuses before it takes the terminal, all as fileopen::Error;
+// one dialog at a time.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fileopen/fileopen.h"
 #include "main/choosefile.h"
 #include "support/fixturetree.h"
+#include "support/keys.h"
+#include "support/testconsole.h"
 
 namespace fileopen::test {
 namespace {
@@ -87,6 +94,91 @@ TEST(ChooseFile, EveryFailureIsAFileopenError) {
     EXPECT_THROW(throw OptionError("mask"), Error);
     const Error error = FatalError(52);
     EXPECT_STREQ(error.what(), "Bad file name or number (error 52)");
+}
+
+// A console whose dialog runs on a thread of its own and waits there for the keys
+// the test hands it.
+class HandedKeysConsole : public Console {
+  public:
+    void hand(const std::string& key) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        keys_.push_back(key);
+        changed_.notify_all();
+    }
+    // Returns once the dialog has asked for a key: it is open and drawn.
+    void waitForTheFirstPoll() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return polled_; });
+    }
+
+  protected:
+    void show(const TextScreen&) override {}
+    std::string nextKey() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        polled_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !keys_.empty(); });
+        std::string key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void ring() override {}
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> keys_;
+    bool polled_ = false;
+};
+
+TEST(ChooseFile, ASecondDialogWhileOneIsOpenIsRefusedAndOneAfterTheOtherOpens) {
+    FixtureTree tree;
+    tree.makeDirectory("c/TMP");
+    tree.writeFile("c/A.TXT");
+    const std::string c = tree.path("c").string();
+    const Environment environment = {{"TEMP", c + "/TMP"}};
+    const std::string title = "Datei";
+    const std::string busy =
+        "a file-open dialog is already open in this process; only one can be open at a time";
+    // Were it not refused, this call would stop at its start directory, before the
+    // terminal.
+    ChooseOptions second;
+    second.driveTable = {{'C', c}};
+    second.startDirectory = c + "/NOPE";
+
+    DosMachine firstMachine({{'C', c}}, environment, c);
+    HandedKeysConsole firstConsole;
+    std::string firstResult = "none yet";
+    std::thread first([&] {
+        std::string mask = "*.*";
+        firstResult = fileOpenDialog(firstConsole, firstMachine, title, mask);
+    });
+    firstConsole.waitForTheFirstPoll();
+
+    EXPECT_EQ(refusal(second), busy);
+    DosMachine otherMachine({{'C', c}}, environment, c);
+    TestConsole otherConsole({keys::esc});
+    std::string mask = "*.*";
+    try {
+        fileOpenDialog(otherConsole, otherMachine, title, mask);
+        ADD_FAILURE() << "a second dialog opened beside the first";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), busy);
+    }
+    EXPECT_EQ(otherConsole.keysLeft(), 1U) << "the refused dialog read no key";
+    EXPECT_EQ(otherConsole.screen().rowText(2).find("Datei"), std::string::npos)
+        << "the refused dialog drew nothing";
+
+    // The first dialog is untouched: it takes its file.
+    firstConsole.hand(keys::tab);
+    firstConsole.hand(keys::enter);
+    firstConsole.hand(keys::enter);
+    first.join();
+    EXPECT_EQ(firstResult, "C:\\A.TXT");
+
+    // One after the other, dialogs open again.
+    EXPECT_EQ(fileOpenDialog(otherConsole, otherMachine, title, mask), "");
+    EXPECT_EQ(refusal(second), "the directory '" + c + "/NOPE' does not exist");
 }
 
 }  // namespace

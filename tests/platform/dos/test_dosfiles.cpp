@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -267,6 +268,54 @@ TEST_F(DosFilesTest, FileServiceFailuresReportTheirDosCodes) {
         EXPECT_EQ(lastError, row.error) << row.what;
     }
     EXPECT_TRUE(tree.exists("c/SUB/there.txt"));
+}
+
+// The host path of a DOS path that names no entry yet is the file the machine
+// creates for it, and where it gives none, it creates nothing.
+TEST_F(DosFilesTest, TheHostPathOfANewFileIsTheFileOpenForWritingCreates) {
+    tree.writeFile("c/My Projects/PLAN.TXT");
+    tree.writeFile("outside.txt");
+    fs::create_symlink(tree.path("outside.txt"), tree.path("c/out.txt"));
+    struct Case {
+        std::string dosPath;
+        std::optional<std::string> created;  // relative to the tree; none: no host path
+    };
+    const std::vector<Case> cases = {
+        {"C:\\NEW.TXT", "c/NEW.TXT"},
+        {"C:\\NOEXT", "c/NOEXT"},
+        {"C:\\A-B.C", "c/A-B.C"},
+        {"C:\\new.txt", "c/new.txt"},
+        {"C:\\LONGNA~1.TXT", "c/LONGNA~1.TXT"},
+        {"C:\\MYPROJ~1\\NEW.TXT", "c/My Projects/NEW.TXT"},
+        {"C:\\*.*", std::nullopt},
+        {"C:\\NEW?.TXT", std::nullopt},
+        {"C:\\CON", std::nullopt},
+        {"C:\\NUL.TXT", std::nullopt},
+        {"C:\\ABCDEFGHIJKL", std::nullopt},
+        {"C:\\OUT.TXT", std::nullopt},
+    };
+    DosMachine& m = dos();
+    for (const Case& c : cases) {
+        const std::optional<std::string> hostPath = m.hostPathOf(c.dosPath);
+        EXPECT_EQ(hostPath,
+                  c.created ? std::optional(tree.path(*c.created).string()) : std::nullopt)
+            << c.dosPath;
+        const std::optional<int> file = m.openForWriting(c.dosPath);
+        EXPECT_EQ(file.has_value(), c.created.has_value()) << c.dosPath;
+        if (file) {
+            m.closeFile(*file);
+            EXPECT_TRUE(tree.exists(*c.created)) << c.dosPath;
+            fs::remove(tree.path(*c.created));
+        }
+    }
+    EXPECT_EQ(test::fileContents(tree.path("outside.txt")), "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(tree.path("c"))) {
+        left.push_back(entry.path().lexically_relative(tree.path("c")).string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"My Projects", "My Projects/PLAN.TXT", "out.txt"}))
+        << "nothing else was created";
 }
 
 TEST_F(DosFilesTest, FailedOpenDeliversNoNumber) {
