@@ -112,7 +112,7 @@ class HandedKeysConsole : public Console {
     }
 
   protected:
-    void show(const TextScreen&) override {}
+    void show(const TextScreen& /*screen*/) override {}
     std::string nextKey() override {
         std::unique_lock<std::mutex> lock(mutex_);
         polled_ = true;

@@ -48,7 +48,7 @@ bool makeImage(const fs::path& image, off_t size) {
     return made;
 }
 
-constexpr off_t imageSize = 16 * 1024 * 1024;
+constexpr off_t imageSize = off_t{16} * 1024 * 1024;
 
 }  // namespace
 
