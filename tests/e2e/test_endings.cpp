@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,10 +177,11 @@ TEST(Endings, MemoryThatRunsOutIsOneReportAndStatusOneAndLeavesNothing) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        std::string script = "cd '" + c + "/" + row.directory + "' && export DOSDRIVES='C=" + c;
-        script += "' TEMP='" + c + "/TMP' LANG=C.UTF-8; prlimit --as=20000000 " + row.command;
-        script += " 2> '" + tree.path("err").string() + "'; echo \"status=$?\"; exec sleep 600";
-        TmuxSession session(script);
+        std::ostringstream script;
+        script << "cd '" << c << "/" << row.directory << "' && export DOSDRIVES='C=" << c
+               << "' TEMP='" << c << "/TMP' LANG=C.UTF-8; prlimit --as=20000000 " << row.command
+               << " 2> '" << tree.path("err").string() << "'; echo \"status=$?\"; exec sleep 600";
+        TmuxSession session(script.str());
         if (row.enterIt) {
             // The empty file list is passed over: the directory list, BIG its first entry.
             ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
