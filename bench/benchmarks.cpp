@@ -128,12 +128,13 @@ struct DialogSetup {
     std::string mask = "*.*";
     Dialog dialog;
 
-    DialogSetup(Console& console, DosMachine& dos) : dialog(console, dos, title, mask) {
+    DialogSetup(Console& console, DosMachine& machine)
+        : dialog(console, dosServices(machine), title, mask) {
         dialog.nameText = mask;
         dialog.nameLength = static_cast<int>(mask.size());
         dialog.tempDir = "T:\\";
         dialog.tempFiles = {"T:\\dummy1.tmp", "T:\\dummy2.tmp", "T:\\dummy3.tmp", "T:\\dummy4.tmp"};
-        dos.setDriveLetters("ACT");
+        dialog.dos.setDriveLetters("ACT");
     }
 };
 
@@ -161,13 +162,14 @@ void dirCommand(benchmark::State& state, Fixtures& fixtures, bool cold) {
         }
         dos->runCommand("DIR *.* /A-D /ON >T:\\LIST.TXT");
     }
-    dos->deleteFile("T:\\LIST.TXT");
+    dosServices(*dos).deleteFile("T:\\LIST.TXT");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void convertListingStep(benchmark::State& state, Fixtures& fixtures) {
     prepareRun();
-    DosMachine dos = fixtures.machine(state.range(0));
+    DosMachine machine = fixtures.machine(state.range(0));
+    DosServices& dos = dosServices(machine);
     dos.runCommand("DIR *.* /A-D /ON >T:\\LIST.TXT");
     for (auto _ : state) {
         const int raw = dos.openForReading("T:\\LIST.TXT").value_or(0);

@@ -26,6 +26,8 @@ install(FILES docs/fileopen.1 docs/doscmd.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/fileopen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/include/fileopen/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/fileopen COMPONENT development)
 install(TARGETS fileopen_lib EXPORT fileopenTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(EXPORT fileopenTargets NAMESPACE fileopen:: DESTINATION ${FILEOPEN_INSTALL_CMAKEDIR}

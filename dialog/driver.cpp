@@ -6,7 +6,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/dialogclaim.h"
-#include "fileopen/fileopen.h"
+#include "fileopen/fileopendialog.h"
 #include "platform/ascii.h"
 #include "platform/errortrap.h"
 
@@ -89,7 +89,7 @@ bool dispatch(Dialog& dialog) {
 // length of the call, and nowhere once the call has ended.
 class CommandOutputOnConsole {
   public:
-    CommandOutputOnConsole(DosMachine& dos, Console& console) : dos_(dos) {
+    CommandOutputOnConsole(DosServices& dos, Console& console) : dos_(dos) {
         dos_.setScreenOutput(
             [&console](std::string_view text) { console.writeCommandOutput(text); });
     }
@@ -100,7 +100,7 @@ class CommandOutputOnConsole {
     }
 
   private:
-    DosMachine& dos_;
+    DosServices& dos_;
 };
 
 // The dialog from its scratch directory to its exit. Memory that runs out in a
@@ -150,9 +150,9 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask, const std::string& startDirectory) {
     const DialogClaim claim;
-    Dialog dialog{console, dos, title, mask};
+    Dialog dialog{console, dosServices(dos), title, mask};
     switchOnErrorTrap();
-    const CommandOutputOnConsole commandOutput(dos, console);
+    const CommandOutputOnConsole commandOutput(dialog.dos, console);
     dialog.nameText = mask;
     dialog.nameLength = static_cast<int>(mask.size());
     dialog.state = DialogState::NameField;
@@ -167,7 +167,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     } catch (const FatalError&) {
         // The dialog stays on the screen and the drives where it left them, but
         // the private directory goes with whatever it holds.
-        dos.removePrivateDirectory(dialog.scratchDir);
+        dialog.dos.removePrivateDirectory(dialog.scratchDir);
         throw;
     }
     return dialog.dialogResult;

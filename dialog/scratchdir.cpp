@@ -23,7 +23,7 @@ struct ChosenTempDir {
 };
 
 // The temporary directory as the user set it: TEMP, else TMP, else "C:\".
-ChosenTempDir chosenTempDir(const DosMachine& dos) {
+ChosenTempDir chosenTempDir(const DosServices& dos) {
     for (const char* variable : {"TEMP", "TMP"}) {
         if (std::string value = dos.environmentValue(variable); !value.empty()) {
             return {variable, std::move(value)};

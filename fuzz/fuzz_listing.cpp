@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "dialog/dialog.h"
-#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen::fuzz {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fileopen;
     using namespace fileopen::fuzz;
     FuzzTree& tree = fuzzTree();
-    static DosMachine dos(tree.drives(), {}, tree.hostPath("c"));
+    static DosServices dos(tree.drives(), {}, tree.hostPath("c"));
     std::ofstream(tree.hostPath("c/TMP/RAW.TXT"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     resetErrorTrap();

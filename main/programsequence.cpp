@@ -1,6 +1,6 @@
 #include "main/programsequence.h"
 
-#include "fileopen/fileopen.h"
+#include "fileopen/fileopendialog.h"
 
 namespace fileopen {
 

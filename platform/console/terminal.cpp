@@ -5,14 +5,18 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "fileopen/cp437.h"
@@ -111,6 +115,60 @@ Size knownSize(int measuredRows, int measuredColumns) {
 
 }  // namespace
 
+struct TerminalConsole::Impl {
+    struct Streams {
+        std::FILE* input = nullptr;
+        std::FILE* output = nullptr;
+        bool owned = false;
+    };
+
+    Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale, bool mouse,
+         std::unique_ptr<SignalHandlers> savedSignals, const TerminalEnvironment& environment);
+
+    void close(bool leaveFinalScreen, const TextScreen& screen);
+    void show(const TextScreen& screen);
+    std::string nextKey();
+    InputEvent nextInput();
+
+    bool updateSize();
+    void noteRestore(const termios& modes);
+    bool tooSmall() const;
+    void showSizeNotice();
+    void startDirectWriting();
+    void writeChanges(const TextScreen& screen);
+    void drawCell(int row, int column, const Cell& cell);
+    short colourPair(int foreground, int background);
+    void readInput(std::chrono::nanoseconds timeout);
+
+    ::screen* terminal_;
+    Streams streams_;
+    bool utf8_;
+    std::string savedLocale_;
+    bool mouse_;                                    // mouse reporting is on
+    int cleanupSlot_ = -1;                          // the restore an ending signal does
+    std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
+    int colours_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+    std::unique_ptr<KeyDecoder> decoder_;
+    bool hungUp_ = false;
+    bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
+    bool closed_ = false;
+    // What the terminal shows, to send only the cells that changed.
+    TerminalPicture picture_;
+    // On terminals that take the ANSI sequences the screen is written directly,
+    // cell runs that changed only (see TerminalPicture); otherwise, without glyphs_,
+    // through the terminal library.
+    std::unique_ptr<GlyphSet> glyphs_;
+    // What is written before a stop and after it, and before the terminal is given
+    // back: mouse reporting off and on, the colours written directly put off.
+    std::string stopping_;
+    std::string continuing_;
+    // Colour pairs allocated so far, by foreground * 16 + background; 0 is none.
+    std::array<short, 256> pairs_{};
+    short nextPair_ = 1;
+};
+
 std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
     const TerminalEnvironment environment = processEnvironment();
     const auto [input, output] = openStreams();
@@ -138,27 +196,53 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
                                   : "cannot use the terminal: terminal type \"" + typeText +
                                         "\" cannot place the cursor");
     }
-    auto console = std::unique_ptr<TerminalConsole>(new TerminalConsole(
-        terminal, {input, output, input != stdin || output != stdout}, utf8, std::move(savedLocale),
-        options.mouse, std::move(savedSignals), environment));
+    auto impl = std::make_unique<Impl>(
+        terminal, Impl::Streams{input, output, input != stdin || output != stdout}, utf8,
+        std::move(savedLocale), options.mouse, std::move(savedSignals), environment);
     if (haveModes) {
-        console->noteRestore(modes);
+        impl->noteRestore(modes);
     }
-    return console;
+    return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(impl)));
 }
 
-TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale, bool mouse,
-                                 std::unique_ptr<SignalHandlers> savedSignals,
-                                 const TerminalEnvironment& environment)
+TerminalConsole::TerminalConsole(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TerminalConsole::~TerminalConsole() {
+    close(false);
+}
+
+void TerminalConsole::close(bool leaveFinalScreen) {
+    impl_->close(leaveFinalScreen, screen());
+}
+
+void TerminalConsole::show(const TextScreen& screen) {
+    impl_->show(screen);
+}
+
+std::string TerminalConsole::nextKey() {
+    return impl_->nextKey();
+}
+
+InputEvent TerminalConsole::nextInput() {
+    return impl_->nextInput();
+}
+
+void TerminalConsole::ring() {
+    if (!impl_->closed_) {
+        ::beep();  // the terminal library's bell, not Console::beep
+    }
+}
+
+TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+                            bool mouse, std::unique_ptr<SignalHandlers> savedSignals,
+                            const TerminalEnvironment& environment)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
       mouse_(mouse),
       savedSignals_(std::move(savedSignals)),
-      decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))),
-      picture_(std::make_unique<TerminalPicture>()) {
+      decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -191,7 +275,7 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
 // Terminals whose cursor addressing is the ANSI one are written directly; the
 // box characters go through their line-drawing set where its characters stand for
 // themselves.
-void TerminalConsole::startDirectWriting() {
+void TerminalConsole::Impl::startDirectWriting() {
     if (capability("cup") != "\x1b[%i%p1%d;%p2%dH") {
         return;
     }
@@ -215,30 +299,26 @@ void TerminalConsole::startDirectWriting() {
     }
 }
 
-void TerminalConsole::writeChanges(const TextScreen& screen) {
+void TerminalConsole::Impl::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
-        picture_->valid = false;
+        picture_.valid = false;
     }
     const auto [rows, columns] = knownSize(rows_, columns_);
-    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, std::min(rows, screenRows),
+    const std::string bytes = screenUpdate(screen, picture_, *glyphs_, std::min(rows, screenRows),
                                            std::min(columns, screenColumns));
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
 }
 
-TerminalConsole::~TerminalConsole() {
-    close(false);
-}
-
 // What a signal that ends the program at once writes and restores, as endwin would.
-void TerminalConsole::noteRestore(const termios& modes) {
+void TerminalConsole::Impl::noteRestore(const termios& modes) {
     const std::string restore =
         stopping_ + capability("sgr0") + capability("cnorm") + capability("rmcup");
     cleanupSlot_ = exitCleanup::addTerminal(fileno(streams_.output), modes, restore);
 }
 
-void TerminalConsole::close(bool leaveFinalScreen) {
+void TerminalConsole::Impl::close(bool leaveFinalScreen, const TextScreen& screen) {
     if (closed_) {
         return;
     }
@@ -252,7 +332,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
     curs_set(1);
     endwin();
     if (leaveFinalScreen) {
-        const std::string text = finalScreenText(screen(), utf8_, colours_);
+        const std::string text = finalScreenText(screen, utf8_, colours_);
         std::fwrite(text.data(), 1, text.size(), streams_.output);
     }
     std::fflush(streams_.output);
@@ -266,7 +346,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
 }
 
 // Follows the terminal's size; true when it changed, so that all is redrawn.
-bool TerminalConsole::updateSize() {
+bool TerminalConsole::Impl::updateSize() {
     winsize size{};
     if (ioctl(fileno(streams_.output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
         size.ws_col == 0) {
@@ -281,13 +361,13 @@ bool TerminalConsole::updateSize() {
     return true;
 }
 
-bool TerminalConsole::tooSmall() const {
+bool TerminalConsole::Impl::tooSmall() const {
     const auto [rows, columns] = knownSize(rows_, columns_);
     return rows < screenRows || columns < screenColumns;
 }
 
 // A few centred lines naming the size the screen needs and the size there is.
-void TerminalConsole::showSizeNotice() {
+void TerminalConsole::Impl::showSizeNotice() {
     const auto [rows, columns] = knownSize(rows_, columns_);
     const std::array<std::string, 3> lines = {
         "Terminal too small",
@@ -303,15 +383,15 @@ void TerminalConsole::showSizeNotice() {
     }
     wrefresh(stdscr);
     noticeShown_ = true;
-    picture_->valid = false;  // the screen is drawn whole once it fits
+    picture_.valid = false;  // the screen is drawn whole once it fits
 }
 
-void TerminalConsole::show(const TextScreen& screen) {
+void TerminalConsole::Impl::show(const TextScreen& screen) {
     if (closed_) {
         return;
     }
     if (updateSize()) {
-        picture_->valid = false;
+        picture_.valid = false;
         noticeShown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -326,12 +406,12 @@ void TerminalConsole::show(const TextScreen& screen) {
         writeChanges(screen);
         return;
     }
-    bool changed = !picture_->valid;
+    bool changed = !picture_.valid;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            Cell& shown = picture_->cells[row - 1][column - 1];
-            if (picture_->valid && shown == cell) {
+            Cell& shown = picture_.cells[row - 1][column - 1];
+            if (picture_.valid && shown == cell) {
                 continue;
             }
             shown = cell;
@@ -339,13 +419,13 @@ void TerminalConsole::show(const TextScreen& screen) {
             drawCell(row, column, cell);
         }
     }
-    picture_->valid = true;
+    picture_.valid = true;
     if (changed) {
         wrefresh(stdscr);
     }
 }
 
-void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
+void TerminalConsole::Impl::drawCell(int row, int column, const Cell& cell) {
     const TerminalStyle style = terminalStyle(cell.text, cell.background, colours_);
     const attr_t attributes =
         (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
@@ -365,7 +445,7 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
     mvwaddch(stdscr, row - 1, column - 1, shape | attributes | COLOR_PAIR(pair));
 }
 
-short TerminalConsole::colourPair(int foreground, int background) {
+short TerminalConsole::Impl::colourPair(int foreground, int background) {
     if (colours_ < paletteBaseColours || foreground < 0 || background < 0) {
         return 0;
     }
@@ -377,7 +457,7 @@ short TerminalConsole::colourPair(int foreground, int background) {
     return pair;
 }
 
-void TerminalConsole::readInput(std::chrono::nanoseconds timeout) {
+void TerminalConsole::Impl::readInput(std::chrono::nanoseconds timeout) {
     pollfd request{fileno(streams_.input), POLLIN, 0};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
     const timespec wait{static_cast<std::time_t>(seconds.count()),
@@ -419,11 +499,11 @@ void throwOnTerminationRequest() {
 
 }  // namespace
 
-std::string TerminalConsole::nextKey() {
+std::string TerminalConsole::Impl::nextKey() {
     return keys::firstKey([this] { return nextInput(); });
 }
 
-InputEvent TerminalConsole::nextInput() {
+InputEvent TerminalConsole::Impl::nextInput() {
     if (closed_) {
         return {};
     }
@@ -449,12 +529,6 @@ InputEvent TerminalConsole::nextInput() {
     readInput(wait);
     throwOnTerminationRequest();
     return decodedInput(*decoder_, mouse_);
-}
-
-void TerminalConsole::ring() {
-    if (!closed_) {
-        ::beep();  // the terminal library's bell, not Console::beep
-    }
 }
 
 }  // namespace fileopen

@@ -53,11 +53,11 @@ TEST(ChangeToEntry, EachKindOfEntry) {
         makeTree(rig);
         std::string title = "T";
         std::string mask = "*.*";
-        Dialog dialog{rig.console(), rig.dos(), title, mask};
+        Dialog dialog{rig.console(), rig.services(), title, mask};
         rig.dos().setScreenOutput(
             [&rig](std::string_view text) { rig.console().writeCommandOutput(text); });
         for (const std::string& directory : c.startAt) {
-            rig.dos().changeDirectory(directory);
+            rig.services().changeDirectory(directory);
         }
         dialog.selectedName = c.selectedName;
         switchOnErrorTrap();
@@ -65,7 +65,7 @@ TEST(ChangeToEntry, EachKindOfEntry) {
         changeToEntry(dialog);
         EXPECT_EQ(dialog.state, DialogState::DirChanged);
         EXPECT_EQ(rig.dos().currentDrive(), c.drive);
-        EXPECT_EQ(rig.dos().getCurrentDirectory(), c.directory);
+        EXPECT_EQ(rig.services().getCurrentDirectory(), c.directory);
         if (c.driveRefused) {
             EXPECT_GT(lastError, lastFatalCode);
         } else {
@@ -215,7 +215,7 @@ TEST(DirectoryChange, AcceptAFileInASubdirectory) {
     const auto outcome =
         rig.run({keys::tab, keys::enter, keys::shiftTab, keys::enter, keys::enter});
     EXPECT_EQ(outcome.result, "C:\\SUB\\FILE.TXT");
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB") << "the change outlasts the dialog";
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "SUB") << "the change outlasts the dialog";
 }
 
 }  // namespace

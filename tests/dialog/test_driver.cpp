@@ -85,7 +85,7 @@ TEST(Driver, CancelAfterAMaskAndADirectoryChangeStillReturnsNothing) {
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(outcome.mask, "*.X");
     // The directory change stays in force after the dialog.
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB");
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "SUB");
 }
 
 TEST(Driver, ScratchFilesLiveInAPrivateDirectory) {

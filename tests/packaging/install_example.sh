@@ -2,11 +2,11 @@
 # Installs the build tree into a fresh DESTDIR, as "make install" does, then
 # builds both example programs against that installation, once through CMake and
 # once through pkg-config, and runs them; the public header compiles as C++17 and
-# as C++20.
-# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX STRIPPED [LINKER_FLAGS]
+# as C++20, and each installed header alone, without the terminal library's.
+# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX STRIPPED VERSION [LINKER_FLAGS]
 #   STRIPPED: ON when the installation is to carry no debug information
 set -u
-build=$1 examples=$2 generator=$3 cxx=$4 stripped=$5 linkerFlags=${6:-}
+build=$1 examples=$2 generator=$3 cxx=$4 stripped=$5 version=$6 linkerFlags=${7:-}
 prefix=/usr/local
 
 work=$(mktemp -d) || exit 1
@@ -39,11 +39,11 @@ if [ "$stripped" = ON ]; then
     readelf -S "$library" | grep -q '\.debug_' && fail "libfileopen.a holds debug information"
 fi
 
-# The installed headers are exactly the public ones of the source tree, and a
-# program that includes the public header compiles against them alone, as C++17
-# and as C++20.
+# The installed headers are exactly the public ones of the source tree and the
+# version header made from the project's version, and a program that includes
+# the public header compiles against them alone, as C++17 and as C++20.
 sources=$(dirname "$examples")
-(cd "$sources/include" && find fileopen -type f | sort) >"$work/public-headers"
+(cd "$sources/include" && find fileopen -type f && echo fileopen/version.h) | sort >"$work/public-headers"
 (cd "$installed/include" && find . -type f | sed 's#^\./##' | sort) >"$work/installed-headers"
 diff -u "$work/public-headers" "$work/installed-headers" >"$work/headers.diff" ||
     { cat "$work/headers.diff" >&2; fail "the installed headers are not exactly include/fileopen/"; }
@@ -54,6 +54,22 @@ for standard in c++17 c++20; do
         "$work/one.cpp" 2>"$work/one.log" ||
         { cat "$work/one.log" >&2; fail "#include <fileopen/fileopen.h> does not compile as $standard"; }
 done
+
+# Each header compiles alone, and none brings in the terminal library's headers
+# or the terminal modes.
+for header in $(cd "$installed/include" && find fileopen -name '*.h' | sort); do
+    printf '#include <%s>\n' "$header" >"$work/alone.cpp"
+    "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$installed/include" \
+        "$work/alone.cpp" 2>"$work/alone.log" ||
+        { cat "$work/alone.log" >&2; fail "<$header> does not compile alone as C++17"; }
+    "$cxx" -std=c++17 -M -I"$installed/include" "$work/alone.cpp" >"$work/alone.deps" ||
+        fail "cannot list what <$header> includes"
+    if grep -Eo '[^ ]*(curses|termios)[^ ]*\.h' "$work/alone.deps" >"$work/alone.bad"; then
+        fail "<$header> includes $(tr '\n' ' ' <"$work/alone.bad")"
+    fi
+done
+grep -q "FILEOPEN_VERSION_STRING \"$version\"" "$installed/include/fileopen/version.h" ||
+    fail "fileopen/version.h does not give the version $version: $(cat "$installed/include/fileopen/version.h")"
 
 "$installed/bin/fileopen" --version >/dev/null || fail "the installed fileopen --version failed"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "dialog/dialog.h"
-#include "fileopen/fileopen.h"
+#include "fileopen/fileopendialog.h"
 #include "platform/errortrap.h"
 
 namespace fileopen::test {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fileopen/dosmachine.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 #include "support/fixturetree.h"
 #include "support/ordinaryuser.h"
@@ -75,14 +75,14 @@ class DosFixture : public testing::Test {
         return {{'C', tree.path("c").string()}, {'D', tree.path("d").string()}};
     }
 
-    // A machine over the drives, started in the host directory `start` (relative to
-    // the tree, or absolute when it begins with "/").
-    DosMachine& machine(const std::string& start = "c", Environment environment = {}) {
+    // The services of a machine over the drives, started in the host directory
+    // `start` (relative to the tree, or absolute when it begins with "/").
+    DosServices& machine(const std::string& start = "c", Environment environment = {}) {
         const std::string where =
             start.empty() || start.front() == '/' ? start : tree.path(start).string();
         machine_ = std::make_unique<DosMachine>(drives(), std::move(environment), where);
         machine_->setScreenOutput([this](std::string_view text) { screen.append(text); });
-        return *machine_;
+        return dosServices(*machine_);
     }
 
     // Runs a command and gives what it wrote to the screen.

@@ -169,7 +169,7 @@ time_t modifiedSecond(const fs::path& path) {
 
 TEST_F(WholeSecondTimestamps, AFileMadeInTheSameSecondIsListed) {
     const fs::path drive = fileSystem.path("drive");
-    DosMachine m({{'C', drive.string()}}, {}, drive.string());
+    DosServices m({{'C', drive.string()}}, {}, drive.string());
     std::string screen;
     m.setScreenOutput([&screen](std::string_view text) { screen.append(text); });
     const auto dir = [&](const std::string& where) {

@@ -21,7 +21,7 @@ class FuzzRegressionTest : public DosFixture {};
 TEST_F(FuzzRegressionTest, HostPathOfANameNoFileCanHave) {
     tree.makeDirectory("c/DOS/UTIL");
     tree.makeDirectory("c/Program Files");
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     struct Row {
         std::string path;
         std::optional<std::string> hostPath;  // relative to the tree

@@ -49,7 +49,7 @@ class HostileNamesTest : public DosFixture {
         return byHostName;
     }
 
-    DosMachine* dos = nullptr;
+    DosServices* dos = nullptr;
     std::set<std::string> made;  // entries the test itself adds to the tree
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fileopen/dosmachine.h"
 #include "platform/dos/dosfixture.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -31,7 +31,7 @@ class PrivateDirectoryTest : public test::DosFixture {
     }
 
     // Writes one line into a scratch file, as the dialog's listings do.
-    static void writeScratch(DosMachine& m, const std::string& path) {
+    static void writeScratch(DosServices& m, const std::string& path) {
         const std::optional<int> file = m.openForWriting(path);
         ASSERT_TRUE(file) << path;
         m.writeLine(*file, "listing");
@@ -46,7 +46,7 @@ class PrivateDirectoryTest : public test::DosFixture {
 };
 
 TEST_F(PrivateDirectoryTest, ANameTakenBesideItLaterDoesNotRedirectIt) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     // Someone else plants an exact 8.3 name beside the temporary directory, holding
     // a link of the private directory's name to the victim's files.
@@ -65,7 +65,7 @@ TEST_F(PrivateDirectoryTest, ANameTakenBesideItLaterDoesNotRedirectIt) {
 }
 
 TEST_F(PrivateDirectoryTest, ItsFilesAreOpenedWithoutFollowingLinks) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     fs::create_symlink(tree.path("c/victim/dummy3.tmp"),
                        tree.path("c/pub/scratch/AB12CD/dummy3.tmp"));
@@ -78,7 +78,7 @@ TEST_F(PrivateDirectoryTest, ADriveRelativePathKeepsReachingIt) {
     tree.makeDirectory("t/SUB");
     DriveTable withT = drives();
     withT.push_back({'T', tree.path("t").string()});
-    DosMachine m(withT, {}, tree.path("c").string());
+    DosServices m(withT, {}, tree.path("c").string());
     ASSERT_TRUE(m.makePrivateDirectory("T:AB12CD"));
     m.changeDirectory("T:\\SUB");  // the user enters a subdirectory of T
     writeScratch(m, "T:AB12CD\\dummy1.tmp");
@@ -91,7 +91,7 @@ TEST_F(PrivateDirectoryTest, ADriveRelativePathKeepsReachingIt) {
 }
 
 TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     tree.makeDirectory("c/pub/scratch/other");
     tree.makeDirectory("c/pub/scratch/.hidden");
@@ -117,7 +117,7 @@ TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
 TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
     DriveTable withP = drives();
     withP.push_back({'P', tree.path("c/pub/scratch").string()});
-    DosMachine m(withP, {}, tree.path("c").string());
+    DosServices m(withP, {}, tree.path("c").string());
     std::string listing;
     m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
     tree.makeDirectory("c/pub/scratch/other");
@@ -127,7 +127,7 @@ TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
 }
 
 TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
@@ -139,7 +139,7 @@ TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
 
 TEST_F(PrivateDirectoryTest, TheMachineRemovesWhatIsLeftWhenItGoes) {
     {
-        DosMachine m(drives(), {}, tree.path("c").string());
+        DosServices m(drives(), {}, tree.path("c").string());
         ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
         writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     }
