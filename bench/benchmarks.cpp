@@ -88,11 +88,14 @@ class Fixtures {
     }
 
     // A machine with the fixture as C: and the scratch place as T: (TEMP), so that
-    // the scratch files never change the listed directory.
+    // the scratch files never change the listed directory; its error trap is on,
+    // as the dialog leaves it.
     DosMachine machine(std::int64_t count) {
         const std::string& files = directory(count);
         Environment environment{{"TEMP", root_ + "/temp"}, {"COMSPEC", "C:\\COMMAND.COM"}};
-        return DosMachine({{'C', files}, {'T', root_ + "/temp"}}, environment, files);
+        DosMachine made({{'C', files}, {'T', root_ + "/temp"}}, environment, files);
+        dosServices(made).errorTrap.on = true;
+        return made;
     }
 
   private:
@@ -138,11 +141,6 @@ struct DialogSetup {
     }
 };
 
-void prepareRun() {
-    resetErrorTrap();
-    switchOnErrorTrap();
-}
-
 void shortNames(benchmark::State& state, Fixtures& fixtures) {
     const std::vector<std::string> names = hostNames(fixtures.directory(state.range(0)));
     for (auto _ : state) {
@@ -152,7 +150,6 @@ void shortNames(benchmark::State& state, Fixtures& fixtures) {
 }
 
 void dirCommand(benchmark::State& state, Fixtures& fixtures, bool cold) {
-    prepareRun();
     std::optional<DosMachine> dos = fixtures.machine(state.range(0));
     for (auto _ : state) {
         if (cold) {
@@ -167,7 +164,6 @@ void dirCommand(benchmark::State& state, Fixtures& fixtures, bool cold) {
 }
 
 void convertListingStep(benchmark::State& state, Fixtures& fixtures) {
-    prepareRun();
     DosMachine machine = fixtures.machine(state.range(0));
     DosServices& dos = dosServices(machine);
     dos.runCommand("DIR *.* /A-D /ON >T:\\LIST.TXT");
@@ -184,7 +180,6 @@ void convertListingStep(benchmark::State& state, Fixtures& fixtures) {
 }
 
 void relistStep(benchmark::State& state, Fixtures& fixtures, bool cold) {
-    prepareRun();
     EscConsole console;
     std::optional<DosMachine> dos = fixtures.machine(state.range(0));
     for (auto _ : state) {
@@ -203,7 +198,6 @@ void relistStep(benchmark::State& state, Fixtures& fixtures, bool cold) {
 
 // From the start of the dialog, first call of a run, to its first key (Esc).
 void wholeDialog(benchmark::State& state, Fixtures& fixtures) {
-    prepareRun();
     EscConsole console;
     for (auto _ : state) {
         state.PauseTiming();
@@ -226,7 +220,6 @@ struct PaneSetup {
 
     PaneSetup(Fixtures& fixtures, std::int64_t count)
         : dos(fixtures.machine(count)), setup(console, dos), middle(count / 2) {
-        prepareRun();
         relist(setup.dialog);
     }
     ~PaneSetup() { deleteTempFiles(setup.dialog); }
@@ -273,7 +266,6 @@ void terminalOneRow(benchmark::State& state) {
 // moves one row), or one that scrolls the window (all ten rows change).
 void terminalPaneKey(benchmark::State& state, Fixtures& fixtures, bool scroll) {
     PtyTerminal terminal;
-    prepareRun();
     DosMachine dos = fixtures.machine(state.range(0));
     DialogSetup setup(terminal.console(), dos);
     Dialog& dialog = setup.dialog;

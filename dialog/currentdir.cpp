@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "platform/errortrap.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
@@ -46,6 +46,7 @@ void probeDrives(Dialog& dialog) {
         return;
     }
     std::string driveLetters = "A";
+    int& lastError = dos.errorTrap.lastError;
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         lastError = 0;
         dos.changeDirectory(std::string(1, letter) + ":\\");

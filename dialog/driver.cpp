@@ -8,7 +8,7 @@
 #include "dialog/dialogclaim.h"
 #include "fileopen/fileopendialog.h"
 #include "platform/ascii.h"
-#include "platform/errortrap.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
@@ -21,9 +21,9 @@ void enterStartDirectory(Dialog& dialog, const std::string& startDirectory) {
     if (startDirectory.size() < 2 || startDirectory[1] != ':') {
         return;
     }
-    lastError = 0;
+    dialog.dos.errorTrap.lastError = 0;
     dialog.dos.changeDirectory(startDirectory);
-    if (lastError != 0) {
+    if (dialog.dos.errorTrap.lastError != 0) {
         return;
     }
     hideCommandOutput(dialog);
@@ -116,9 +116,9 @@ void runSteps(Dialog& dialog, const std::string& startDirectory) {
         while (dispatch(dialog)) {
         }
     } catch (const std::bad_alloc&) {
-        errorTrap(dosError::outOfMemory);
+        dialog.dos.errorTrap.report(dosError::outOfMemory);
     } catch (const std::length_error&) {
-        errorTrap(dosError::outOfMemory);
+        dialog.dos.errorTrap.report(dosError::outOfMemory);
     }
 }
 
@@ -151,7 +151,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
                            std::string& mask, const std::string& startDirectory) {
     const DialogClaim claim;
     Dialog dialog{console, dosServices(dos), title, mask};
-    switchOnErrorTrap();
+    dialog.dos.errorTrap.on = true;
     const CommandOutputOnConsole commandOutput(dialog.dos, console);
     dialog.nameText = mask;
     dialog.nameLength = static_cast<int>(mask.size());

@@ -88,7 +88,8 @@ void makeScratchDirectory(Dialog& dialog, const ChosenTempDir& chosen) {
             return;
         }
     }
-    throw ScratchDirectoryError(chosen.variable, chosen.value, errorReportText(lastError));
+    throw ScratchDirectoryError(chosen.variable, chosen.value,
+                                errorReportText(dialog.dos.errorTrap.lastError));
 }
 
 }  // namespace

@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fileopen::fuzz;
     FuzzTree& tree = fuzzTree();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    resetErrorTrap();
-    switchOnErrorTrap();
     DosServices dos(tree.drives(), {{"COMSPEC", "C:\\COMMAND.COM"}}, tree.hostPath("c"));
+    dos.errorTrap.on = true;
     std::string screen;
     dos.setScreenOutput([&screen](std::string_view text) { screen.append(text); });
     for (const std::string_view line : inputLines(input, 8)) {
@@ -71,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.find('>') != std::string_view::npos) {
         tree.restore();
     }
-    resetErrorTrap();
     return 0;
 }

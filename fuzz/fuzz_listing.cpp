@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static DosServices dos(tree.drives(), {}, tree.hostPath("c"));
     std::ofstream(tree.hostPath("c/TMP/RAW.TXT"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    resetErrorTrap();
-    switchOnErrorTrap();
+    dos.errorTrap = ErrorTrap{.lastError = 0, .on = true};
     try {
         const auto raw = dos.openForReading("C:\\TMP\\RAW.TXT");
         const auto records = dos.openForWriting("C:\\TMP\\REC.TXT");
@@ -66,6 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("the conversion ended the program");
     }
     checkRecords(contentsOf(tree.hostPath("c/TMP/REC.TXT")));
-    resetErrorTrap();
     return 0;
 }

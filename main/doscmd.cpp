@@ -99,8 +99,7 @@ int runSession(DosServices& machine) {
                 return reportFatal(error);
             }
             reportFatal(error);
-            resetErrorTrap();
-            switchOnErrorTrap();
+            machine.errorTrap = ErrorTrap{.lastError = 0, .on = true};
         }
         std::cout << std::flush;
     }
@@ -198,7 +197,7 @@ int run(int argc, char** argv) {
     }
     DosServices& dos = dosServices(*machine);
     dos.setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
-    switchOnErrorTrap();
+    dos.errorTrap.on = true;
     if (!options.dosPathToMap.empty()) {
         return finishOutput(printHostPath(dos, options.dosPathToMap));
     }

@@ -55,7 +55,8 @@ class Console {
     Console& operator=(const Console&) = delete;
     virtual ~Console() = default;
 
-    // Mode 0 selects the 80x25 colour text screen; any other mode is error 5.
+    // Mode 0 selects the 80x25 colour text screen; any other mode throws
+    // FatalError 5.
     void setTextMode(int mode);
     void setColour(int text, int background) { screen_.setColour(text, background); }
     void locate(int row, int column) { screen_.locate(row, column); }

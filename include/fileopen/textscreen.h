@@ -22,7 +22,8 @@ struct Cell {
 };
 
 // The screen model. Rows and columns are 1-based. Operations that get an argument
-// outside its range report error 5 to the error trap and change nothing.
+// outside its range change nothing and throw FatalError 5 ("Illegal function
+// call"), which no error trap passes over.
 class TextScreen {
   public:
     TextScreen();

@@ -6,7 +6,6 @@
 #include "platform/dos/dospath.h"
 #include "platform/dos/fileservices.h"
 #include "platform/dos/interpreter.h"
-#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -18,15 +17,6 @@ std::optional<std::string> variable(const Environment& environment, const std::s
         return std::nullopt;  // as in DOS, a variable set to nothing is not set
     }
     return found->second;
-}
-
-// Reports a failure to the trap; true when the operation succeeded.
-bool succeeded(int code) {
-    if (code == 0) {
-        return true;
-    }
-    errorTrap(code);
-    return false;
 }
 
 }  // namespace
@@ -48,6 +38,14 @@ DosServices::DosServices(DriveTable drives, Environment environment,
     }
 }
 
+bool DosServices::succeeded(int code) {
+    if (code == 0) {
+        return true;
+    }
+    errorTrap.report(code);
+    return false;
+}
+
 DosServices::~DosServices() {
     while (!fileSystem_.privateDirectories.empty()) {
         discardPrivateDirectory(fileSystem_, *fileSystem_.privateDirectories.back());
@@ -61,12 +59,12 @@ void DosServices::setScreenOutput(DosMachine::ScreenOutput output) {
 void DosServices::runCommand(std::string_view commandLine) {
     lastCommandFailed_ = true;
     if (commandLine.size() > longestCommandLine) {
-        errorTrap(dosError::illegalFunctionCall);
+        errorTrap.report(dosError::illegalFunctionCall);
         return;
     }
     std::string comspec = environmentValue("COMSPEC");
     if (!isBuiltInInterpreter(comspec.empty() ? "\\COMMAND.COM" : comspec)) {
-        errorTrap(dosError::illegalFunctionCall);
+        errorTrap.report(dosError::illegalFunctionCall);
         return;
     }
     const CommandLineResult result = runCommandLine(fileSystem_, commandLine);
@@ -160,7 +158,7 @@ void DosServices::changeDirectory(std::string_view path) {
 std::optional<std::string> DosServices::getCurrentDirectory() {
     const Drive* drive = fileSystem_.findDrive(fileSystem_.currentDrive);
     if (drive == nullptr) {
-        errorTrap(dosError::pathNotFound);
+        errorTrap.report(dosError::pathNotFound);
         return std::nullopt;
     }
     return dosDirectoryText(drive->current);

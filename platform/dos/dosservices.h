@@ -2,7 +2,8 @@
 // the public DosMachine does not show: text and record files by number, directory
 // changes and private directories, the environment, and the drive letters a
 // program probed. Every service reports a failure to the error trap with its DOS
-// error code and then delivers nothing (an empty optional, or no effect).
+// error code and then delivers nothing (an empty optional, or no effect), when the
+// trap passes it over.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "fileopen/dosmachine.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/filetable.h"
+#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -78,11 +80,19 @@ class DosServices {
     const std::string& driveLetters() const { return driveLetters_; }
     void setDriveLetters(std::string letters) { driveLetters_ = std::move(letters); }
 
+    // The machine's error trap, which takes the failures of its services (and of
+    // runCommand): the dialog switches it on, its probing steps clear and read
+    // errorTrap.lastError.
+    ErrorTrap errorTrap;
+
     // Fault injection for tests: the files opened by the file services may write
     // only this many more bytes, as on a nearly full file system (then 61).
     void limitFileWrites(std::int64_t bytesLeft) { files_.limitWrites(bytesLeft); }
 
   private:
+    // Reports a failure to the trap; true when the operation succeeded.
+    bool succeeded(int code);
+
     // Looking a path up reads and keeps the listings on its way, also for the
     // functions that change nothing a program sees.
     mutable DosFileSystem fileSystem_;

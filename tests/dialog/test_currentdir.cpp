@@ -97,10 +97,10 @@ TEST(DriveProbe, OffersAAndTheDrivesCToZThatAnswer) {
         std::string title = "T";
         std::string mask = "*.*";
         Dialog dialog{rig.console(), rig.services(), title, mask};
-        switchOnErrorTrap();
+        rig.services().errorTrap.on = true;
         probeDrives(dialog);
         EXPECT_EQ(rig.services().driveLetters(), c.driveLetters);
-        EXPECT_EQ(lastError, 0) << "whatever the last drive reported";
+        EXPECT_EQ(rig.services().errorTrap.lastError, 0) << "whatever the last drive reported";
     }
 }
 
@@ -110,7 +110,7 @@ TEST(DriveProbe, FirstCallOfARunStartsAtTheRootOfTheCurrentDrive) {
     rig.workingDirectory = rig.tree.path("c/SUB").string();
     rig.run({});
     EXPECT_EQ(rig.services().driveLetters(), "ACD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(rig.services().errorTrap.lastError, 0);
     EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 4), "C:\\ ");
     EXPECT_EQ(rig.services().getCurrentDirectory(), "");
 }

@@ -60,16 +60,16 @@ TEST(ChangeToEntry, EachKindOfEntry) {
             rig.services().changeDirectory(directory);
         }
         dialog.selectedName = c.selectedName;
-        switchOnErrorTrap();
-        lastError = 0;
+        rig.services().errorTrap.on = true;
+        rig.services().errorTrap.lastError = 0;
         changeToEntry(dialog);
         EXPECT_EQ(dialog.state, DialogState::DirChanged);
         EXPECT_EQ(rig.dos().currentDrive(), c.drive);
         EXPECT_EQ(rig.services().getCurrentDirectory(), c.directory);
         if (c.driveRefused) {
-            EXPECT_GT(lastError, lastFatalCode);
+            EXPECT_GT(rig.services().errorTrap.lastError, lastFatalCode);
         } else {
-            EXPECT_EQ(lastError, 0);
+            EXPECT_EQ(rig.services().errorTrap.lastError, 0);
         }
     }
 }

@@ -80,7 +80,7 @@ TEST(ConvertListing, RawListingLinesBecomeRecords) {
         DialogRig rig;
         DosServices& dos = rig.services();
         rig.tree.writeFile("c/TMP/RAW.TXT", c.raw);
-        lastError = 0;
+        dos.errorTrap.lastError = 0;
         const auto raw = dos.openForReading("C:\\TMP\\RAW.TXT");
         const auto records = dos.openForWriting("C:\\TMP\\RECORDS.TXT");
         ASSERT_TRUE(raw && records);
@@ -88,7 +88,7 @@ TEST(ConvertListing, RawListingLinesBecomeRecords) {
         dos.closeFile(*raw);
         dos.closeFile(*records);
         EXPECT_EQ(rig.tree.readFile("c/TMP/RECORDS.TXT"), crlf(c.records));
-        EXPECT_EQ(lastError, 0);
+        EXPECT_EQ(dos.errorTrap.lastError, 0);
     }
 }
 

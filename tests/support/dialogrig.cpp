@@ -4,12 +4,10 @@
 
 #include "dialog/dialog.h"
 #include "fileopen/fileopendialog.h"
-#include "platform/errortrap.h"
 
 namespace fileopen::test {
 
 DialogRig::DialogRig() {
-    resetErrorTrap();
     tree.makeDirectory("c/TMP");
     tree.makeDirectory("d");
     environment["TEMP"] = tree.path("c/TMP").string();

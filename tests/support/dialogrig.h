@@ -24,7 +24,7 @@ inline const std::string defaultTitle =
 // The fixture holds c/ (drive C:) with c/TMP as TEMP, and d/ (drive D:).
 class DialogRig {
   public:
-    // Resets the error trap, so each rig starts a new run.
+    // Each rig is a new run: its machine, made on first use, has its own error trap.
     DialogRig();
 
     FixtureTree tree;

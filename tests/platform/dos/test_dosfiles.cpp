@@ -48,7 +48,7 @@ TEST_F(DosFilesTest, WrittenLinesEndInCrLfAndReachTheDiskOnClose) {
     EXPECT_EQ(m.fileLength(*file), 16);
     m.closeFile(*file);
     EXPECT_EQ(test::fileContents(tree.path("c/out.txt")), "[-A-]       \r\n\r\n");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, OpenForWritingEmptiesAnExistingFileUnderItsHostName) {
@@ -96,9 +96,9 @@ TEST_F(DosFilesTest, ReadItemTakesTextUpToACommaOrTheLineEnd) {
             EXPECT_EQ(m.readItem(file), expected) << row.contents;
         }
         EXPECT_TRUE(m.atEnd(file)) << row.contents;
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         EXPECT_EQ(m.readItem(file), std::nullopt) << row.contents;
-        EXPECT_EQ(lastError, 62) << row.contents;
+        EXPECT_EQ(m.errorTrap.lastError, 62) << row.contents;
         m.closeFile(file);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(DosFilesTest, ReadLineKeepsBlanksAndConsumesTheLineEnd) {
     EXPECT_EQ(m.readLine(file), "last");
     EXPECT_TRUE(m.atEnd(file));
     EXPECT_EQ(m.readLine(file), std::nullopt);
-    EXPECT_EQ(lastError, 62);
+    EXPECT_EQ(m.errorTrap.lastError, 62);
 }
 
 TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
@@ -132,7 +132,7 @@ TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
         ++count;
     }
     EXPECT_EQ(count, lines.size());
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, RecordsAreReadByPositionAndPaddedWithZerosPastTheEnd) {
@@ -154,7 +154,7 @@ TEST_F(DosFilesTest, RecordsAreReadByPositionAndPaddedWithZerosPastTheEnd) {
     EXPECT_EQ(m.readBytes(*file, 14), std::string("    \r\n") + std::string(8, '\0'));
     EXPECT_TRUE(m.atEnd(*file));
     EXPECT_EQ(m.fileLength(*file), 42);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
@@ -179,7 +179,7 @@ TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
 
 TEST_F(DosFilesTest, ClosingANumberThatIsNotOpenDoesNothing) {
     dos().closeFile(7);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, EveryOperationOnANumberThatIsNotOpenIsFatalError52) {
@@ -195,10 +195,9 @@ TEST_F(DosFilesTest, EveryOperationOnANumberThatIsNotOpenIsFatalError52) {
         {"fileLength", [&m] { m.fileLength(3); }},
     };
     for (const auto& [name, operation] : operations) {
-        resetErrorTrap();
-        switchOnErrorTrap();
+        m.errorTrap = ErrorTrap{.lastError = 0, .on = true};  // a fatal failure switches it off
         EXPECT_THROW(operation(), FatalError) << name;
-        EXPECT_EQ(lastError, 52) << name;
+        EXPECT_EQ(m.errorTrap.lastError, 52) << name;
     }
 }
 
@@ -207,13 +206,13 @@ TEST_F(DosFilesTest, UsingAFileAgainstItsModeIsBadFileMode) {
     const int written = *m.openForWriting("w.txt");
     const int read = *m.openForReading("w.txt");
     m.readItem(written);
-    EXPECT_EQ(lastError, 54);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 54);
+    m.errorTrap.lastError = 0;
     m.writeLine(read, "x");
-    EXPECT_EQ(lastError, 54);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 54);
+    m.errorTrap.lastError = 0;
     m.seekTo(read, 1);
-    EXPECT_EQ(lastError, 54);
+    EXPECT_EQ(m.errorTrap.lastError, 54);
 }
 
 struct OpenErrorRow {
@@ -264,9 +263,9 @@ TEST_F(DosFilesTest, FileServiceFailuresReportTheirDosCodes) {
     };
     DosServices& m = dos();
     for (const OpenErrorRow& row : rows) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         row.operation(m);
-        EXPECT_EQ(lastError, row.error) << row.what;
+        EXPECT_EQ(m.errorTrap.lastError, row.error) << row.what;
     }
     EXPECT_TRUE(tree.exists("c/SUB/there.txt"));
 }
@@ -332,10 +331,10 @@ TEST_F(DosFilesTest, PermissionFailuresAreAccessDenied) {
         fs::permissions(tree.path("c/ro"), fs::perms::owner_read | fs::perms::owner_exec);
         DosServices& m = dos();
         m.openForReading("LOCKED.TXT");
-        EXPECT_EQ(lastError, 75);
-        lastError = 0;
+        EXPECT_EQ(m.errorTrap.lastError, 75);
+        m.errorTrap.lastError = 0;
         m.openForWriting("RO\\NEW.TXT");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     });
 }
 
@@ -346,7 +345,7 @@ TEST_F(DosFilesTest, TooManyOpenFilesIsError67) {
     while (m.openForReading("MANY.TXT")) {
         ASSERT_LT(++opened, 1000);
     }
-    EXPECT_EQ(lastError, 67);
+    EXPECT_EQ(m.errorTrap.lastError, 67);
     EXPECT_GE(opened, 15);
 }
 
@@ -354,11 +353,11 @@ TEST_F(DosFilesTest, DeleteFileRemovesTheNamedFileOnly) {
     tree.writeFile("c/dummy1.tmp");
     tree.writeFile("c/dummy2.tmp");
     dos().deleteFile("C:\\DUMMY1.TMP");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/dummy1.tmp"));
     EXPECT_TRUE(tree.exists("c/dummy2.tmp"));
     dos().deleteFile("C:\\DUMMY1.TMP");
-    EXPECT_EQ(lastError, 53);
+    EXPECT_EQ(dos().errorTrap.lastError, 53);
 }
 
 TEST_F(DosFilesTest, DeleteByMaskRemovesMatchingFilesButNotHiddenOnesOrDirectories) {
@@ -368,7 +367,7 @@ TEST_F(DosFilesTest, DeleteByMaskRemovesMatchingFilesButNotHiddenOnesOrDirectori
     tree.writeFile("c/.hidden.tmp");
     tree.makeDirectory("c/dir.tmp");
     dos().deleteFile("*.TMP");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/a.tmp"));
     EXPECT_FALSE(tree.exists("c/b.tmp"));
     EXPECT_TRUE(tree.exists("c/keep.txt"));
@@ -383,7 +382,7 @@ TEST_F(DosFilesTest, PrivateDirectoryIsMadeForThisUserOnlyUnderTheNameAsGiven) {
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700U);
     EXPECT_FALSE(dos().makePrivateDirectory("C:\\ABCD1234"));
-    EXPECT_EQ(lastError, 75);
+    EXPECT_EQ(dos().errorTrap.lastError, 75);
 }
 
 TEST_F(DosFilesTest, ScratchFilesLiveAndGoInAPrivateDirectory) {
@@ -396,7 +395,7 @@ TEST_F(DosFilesTest, ScratchFilesLiveAndGoInAPrivateDirectory) {
     EXPECT_TRUE(tree.exists("c/ABCD1234/dummy1.tmp"));
     m.deleteFile("C:\\ABCD1234\\dummy1.tmp");
     m.removeDirectory("C:\\ABCD1234");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/ABCD1234"));
 }
 
@@ -405,13 +404,14 @@ TEST_F(DosFilesTest, TheCurrentDirectoryCannotBeRemoved) {
     DosServices& m = dos();
     m.changeDirectory("C:\\SUB");
     m.removeDirectory("C:\\SUB");
-    EXPECT_EQ(lastError, 75);
+    EXPECT_EQ(m.errorTrap.lastError, 75);
     EXPECT_TRUE(tree.exists("c/SUB"));
 }
 
 TEST_F(DosFilesTest, PendingOutputIsWrittenWhenTheMachineGoes) {
     {
         DosServices m(drives(), {}, tree.path("c").string());
+        m.errorTrap.on = true;
         const std::optional<int> file = m.openForWriting("left.txt");
         ASSERT_TRUE(file);
         m.writeLine(*file, "not closed");

@@ -53,6 +53,7 @@ TEST_F(DosMachineTest, StartsOnTheDriveThatHoldsTheWorkingDirectoryMostClosely) 
 TEST_F(DosMachineTest, NestedDrivesGiveTheLongestMatch) {
     DriveTable nested = {{'C', tree.root().string()}, {'E', tree.path("c/DOS").string()}};
     DosServices m(nested, {}, tree.path("c/DOS/UTIL").string());
+    m.errorTrap.on = true;
     EXPECT_EQ(currentPlace(m), "E:\\UTIL");
     m.changeDirectory("C:\\");
     m.runCommand("C:");
@@ -62,6 +63,7 @@ TEST_F(DosMachineTest, NestedDrivesGiveTheLongestMatch) {
 TEST_F(DosMachineTest, WithoutCTheFirstDriveAtItsRoot) {
     DriveTable table = {{'E', tree.path("d").string()}, {'F', tree.path("c").string()}};
     DosServices m(table, {}, "/nowhere");
+    m.errorTrap.on = true;
     EXPECT_EQ(currentPlace(m), "E:\\");
 }
 
@@ -75,7 +77,7 @@ TEST_F(DosMachineTest, OtherDrivesStartAtTheirRoots) {
 TEST_F(DosMachineTest, ChangeDirectorySetsTheNamedDriveAndKeepsTheCurrentDrive) {
     DosServices& m = machine("c");
     m.changeDirectory("D:\\WORK");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_EQ(currentPlace(m), "C:\\");
     m.changeDirectory("DOS\\UTIL");
     EXPECT_EQ(currentPlace(m), "C:\\DOS\\UTIL");
@@ -83,7 +85,7 @@ TEST_F(DosMachineTest, ChangeDirectorySetsTheNamedDriveAndKeepsTheCurrentDrive) 
     EXPECT_EQ(currentPlace(m), "C:\\DOS");
     m.runCommand("D:");
     EXPECT_EQ(currentPlace(m), "D:\\WORK");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 struct ChangeErrorRow {
@@ -99,18 +101,34 @@ TEST_F(DosMachineTest, ChangeDirectoryRefusalsAre76AndDisklessDrives71) {
         {"Z:", 76},       {"A:\\", 71},     {"B:\\", 71},         {"", 76},
     };
     for (const ChangeErrorRow& row : rows) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory(row.path);
-        EXPECT_EQ(lastError, row.error) << row.path;
+        EXPECT_EQ(m.errorTrap.lastError, row.error) << row.path;
         EXPECT_EQ(currentPlace(m), "C:\\DOS") << row.path;
     }
+}
+
+// Each machine has its own error trap: a failure on one is neither recorded nor
+// decided by the trap of another.
+TEST_F(DosMachineTest, EachMachineHasItsOwnErrorTrap) {
+    DosServices& on = machine("c");
+    DosServices off(drives(), {}, tree.path("c").string());
+    on.changeDirectory("C:\\NOPE");
+    EXPECT_EQ(on.errorTrap.lastError, 76);
+    EXPECT_THROW(off.changeDirectory("C:\\NOPE"), FatalError) << "a new machine's trap is off";
+    EXPECT_EQ(off.errorTrap.lastError, 0);
+    off.errorTrap.on = true;
+    off.openForReading("C:\\NONE.TXT");
+    EXPECT_EQ(off.errorTrap.lastError, 53);
+    EXPECT_EQ(on.errorTrap.lastError, 76) << "the other machine's failure is not this one's";
+    EXPECT_TRUE(on.errorTrap.on);
 }
 
 TEST_F(DosMachineTest, AVanishedDriveRootIsPathNotFound) {
     DosServices& m = machine("c");
     fs::remove_all(tree.path("d"));
     m.changeDirectory("D:\\");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
 }
 
 TEST_F(DosMachineTest, AnUnreadableDirectoryIsAccessDenied) {
@@ -118,11 +136,11 @@ TEST_F(DosMachineTest, AnUnreadableDirectoryIsAccessDenied) {
         DosServices& m = machine("c");
         fs::permissions(tree.path("d"), fs::perms::none);
         m.changeDirectory("D:\\");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
         fs::permissions(tree.path("c/DOS"), fs::perms::owner_write | fs::perms::owner_exec);
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory("C:\\DOS");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     });
 }
 
@@ -173,6 +191,7 @@ TEST_F(DosMachineTest, EnvironmentValuesAndTheirDosForm) {
 
 TEST_F(DosMachineTest, TheHostTemporaryDirectoryIsTempWhenADriveHoldsIt) {
     DosServices m({{'C', "/"}}, {}, "/");
+    m.errorTrap.on = true;
     EXPECT_EQ(m.environmentValue("TEMP"), "C:\\TMP");
 }
 
@@ -180,7 +199,7 @@ TEST_F(DosMachineTest, CommandLinesOver124CharactersAreError5) {
     DosServices& m = machine("c");
     EXPECT_NO_THROW(m.runCommand("CD " + std::string(121, 'X')));
     EXPECT_THROW(m.runCommand("CD " + std::string(122, 'X')), FatalError);
-    EXPECT_EQ(lastError, 5);
+    EXPECT_EQ(m.errorTrap.lastError, 5);
 }
 
 struct ComspecRow {
@@ -201,15 +220,13 @@ TEST_F(DosMachineTest, OnlyACommandComInterpreterStarts) {
         {"C:\\COMMAND.COM\\X", false},
     };
     for (const ComspecRow& row : rows) {
-        resetErrorTrap();
-        switchOnErrorTrap();
         DosServices& m = machine("c", {{"COMSPEC", row.comspec}});
         if (row.starts) {
             EXPECT_EQ(run("CD"), "C:\\\r\n") << row.comspec;
         } else {
             screen.clear();
             EXPECT_THROW(m.runCommand("CD"), FatalError) << row.comspec;
-            EXPECT_EQ(lastError, 5) << row.comspec;
+            EXPECT_EQ(m.errorTrap.lastError, 5) << row.comspec;
             EXPECT_EQ(screen, "") << row.comspec;
         }
     }
@@ -221,7 +238,7 @@ TEST_F(DosMachineTest, HostPathOfGivesTheHostEntry) {
     EXPECT_EQ(m.hostPathOf("UTIL"), tree.path("c/DOS/UTIL").string());
     EXPECT_EQ(m.hostPathOf("D:\\WORK\\dummy1.tmp"), tree.path("d/WORK/dummy1.tmp").string());
     EXPECT_EQ(m.hostPathOf("Q:\\X"), std::nullopt);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosMachineTest, DosPathOfGivesTheDriveThatHoldsTheHostPathMostClosely) {
@@ -235,7 +252,7 @@ TEST_F(DosMachineTest, DosPathOfGivesTheDriveThatHoldsTheHostPathMostClosely) {
     EXPECT_EQ(m.dosPathOf(tree.path("d/WORK").string()), "D:\\WORK");
     EXPECT_EQ(m.dosPathOf(tree.path("elsewhere").string()), std::nullopt);
     EXPECT_EQ(m.dosPathOf("relative/path"), std::nullopt);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 struct FailureRow {
@@ -303,13 +320,13 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     // The drive probe: C to Z, each to its root.
     std::string letters = "A";
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory(std::string{letter, ':', '\\'});
-        if (lastError == 0 || lastError == 57) {
+        if (m.errorTrap.lastError == 0 || m.errorTrap.lastError == 57) {
             letters += letter;
         }
     }
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     EXPECT_EQ(letters, "ACD");
     m.changeDirectory("C:\\SUB");
 
@@ -374,9 +391,9 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     EXPECT_EQ(m.getCurrentDirectory(), "SUB\\SUBDIR");
     m.runCommand("CD..");
     EXPECT_EQ(m.getCurrentDirectory(), "SUB");
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     m.changeDirectory("D:\\");
-    ASSERT_EQ(lastError, 0);
+    ASSERT_EQ(m.errorTrap.lastError, 0);
     m.runCommand("D:");
     m.runCommand("CD\\");
     EXPECT_EQ(m.currentDrive(), 'D');
@@ -391,7 +408,7 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     for (const char* name : {"dummy1.tmp", "dummy2.tmp", "dummy3.tmp", "dummy4.tmp"}) {
         m.deleteFile(scratch + name);
     }
-    EXPECT_EQ(lastError, 53);
+    EXPECT_EQ(m.errorTrap.lastError, 53);
     m.removeDirectory(temp + "\\ABCD1234");
     EXPECT_FALSE(tree.exists("c/TMP/ABCD1234"));
 }
@@ -425,12 +442,12 @@ TEST_F(DosMachineTest, LinksOutOfTheDriveCanNeitherBeListedIntoNorUsed) {
     // Written through: refused, and the file outside stays as it was.
     EXPECT_EQ(run("DIR C:\\ >C:\\FLINK"), "File creation error\r\n");
     EXPECT_EQ(tree.readFile("outside/passwd"), "secret");
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     EXPECT_FALSE(m.openForReading("C:\\FLINK"));
-    EXPECT_EQ(lastError, 75);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 75);
+    m.errorTrap.lastError = 0;
     m.changeDirectory("C:\\TOETC");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
     const std::optional<int> inside = m.openForReading("C:\\ILINK");
     ASSERT_TRUE(inside);
     EXPECT_EQ(m.readLine(*inside), "inside");
@@ -457,8 +474,8 @@ TEST_F(DosMachineTest, ALinkToItselfIsListedAndRefused) {
         if (run("DIR C:\\ /A-D").find("SELF" + std::string(21, ' ') + "0 ") == std::string::npos) {
             return 1;
         }
-        lastError = 0;
-        return m.openForReading("C:\\SELF") ? 2 : lastError;
+        m.errorTrap.lastError = 0;
+        return m.openForReading("C:\\SELF") ? 2 : m.errorTrap.lastError;
     });
     EXPECT_EQ(code, 76);
 }
@@ -520,6 +537,7 @@ TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
     for (const bool cFirst : {true, false}) {
         SCOPED_TRACE(cFirst ? "C: listed first" : "D: listed first");
         DosServices m(nested, {}, tree.path("x").string());
+        m.errorTrap.on = true;
         std::string listing;
         m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
         const auto sizeListed = [&](const std::string& directory) {
@@ -538,9 +556,9 @@ TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
         ASSERT_TRUE(inside);
         EXPECT_EQ(m.readLine(*inside), "only on C");
         m.closeFile(*inside);
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         EXPECT_FALSE(m.openForReading("D:\\OUT.TXT"));
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     }
 }
 
@@ -561,6 +579,7 @@ TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
     EXPECT_EQ(m.hostPathOf("C:\\LONGNA~4.TXT"), tree.path("c/longname0009.txt").string());
     // A machine that sees the directory for the first time names it afresh.
     DosServices fresh(drives(), {}, tree.path("c").string());
+    fresh.errorTrap.on = true;
     EXPECT_EQ(fresh.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0001.txt").string());
 }
 

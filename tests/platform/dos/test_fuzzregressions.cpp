@@ -46,7 +46,7 @@ TEST_F(FuzzRegressionTest, HostPathOfANameNoFileCanHave) {
                          : std::nullopt;
         EXPECT_EQ(m.hostPathOf(row.path), expected);
     }
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(HostileNamesTest, EachNameIsListedShownEnteredOrOpenedAndNothingElseHappe
             EXPECT_EQ(dos->readLine(*file), hostileContents(row));
             dos->closeFile(*file);
         }
-        EXPECT_EQ(lastError, 0);
+        EXPECT_EQ(dos->errorTrap.lastError, 0);
     }
 
     std::set<std::string> expected = before;

@@ -59,7 +59,7 @@ TEST_F(PrivateDirectoryTest, ANameTakenBesideItLaterDoesNotRedirectIt) {
     m.deleteFile("C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     m.deleteFile("C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
     m.removeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     expectVictimUntouched();
     EXPECT_FALSE(tree.exists("c/pub/scratch/AB12CD")) << "the real one is removed";
 }
@@ -70,7 +70,7 @@ TEST_F(PrivateDirectoryTest, ItsFilesAreOpenedWithoutFollowingLinks) {
     fs::create_symlink(tree.path("c/victim/dummy3.tmp"),
                        tree.path("c/pub/scratch/AB12CD/dummy3.tmp"));
     EXPECT_FALSE(m.openForWriting("C:\\PUB\\SCRATCH\\AB12CD\\dummy3.tmp"));
-    EXPECT_GT(lastError, 52);
+    EXPECT_GT(m.errorTrap.lastError, 52);
     expectVictimUntouched();
 }
 
@@ -79,14 +79,15 @@ TEST_F(PrivateDirectoryTest, ADriveRelativePathKeepsReachingIt) {
     DriveTable withT = drives();
     withT.push_back({'T', tree.path("t").string()});
     DosServices m(withT, {}, tree.path("c").string());
+    m.errorTrap.on = true;
     ASSERT_TRUE(m.makePrivateDirectory("T:AB12CD"));
     m.changeDirectory("T:\\SUB");  // the user enters a subdirectory of T
     writeScratch(m, "T:AB12CD\\dummy1.tmp");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_TRUE(tree.exists("t/AB12CD/dummy1.tmp"));
     m.deleteFile("T:AB12CD\\dummy1.tmp");
     m.removeDirectory("T:AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("t/AB12CD"));
 }
 
@@ -108,9 +109,9 @@ TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
         EXPECT_EQ(listing.find("AB12CD"), std::string::npos) << c.switches << "\n" << listing;
         EXPECT_NE(listing.find(c.shown), std::string::npos) << c.switches << "\n" << listing;
     }
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     m.changeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
     EXPECT_EQ(m.hostPathOf("C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp"), std::nullopt);
 }
 
@@ -118,6 +119,7 @@ TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
     DriveTable withP = drives();
     withP.push_back({'P', tree.path("c/pub/scratch").string()});
     DosServices m(withP, {}, tree.path("c").string());
+    m.errorTrap.on = true;
     std::string listing;
     m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
     tree.makeDirectory("c/pub/scratch/other");
@@ -132,7 +134,7 @@ TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
     m.removeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/pub/scratch/AB12CD"));
     EXPECT_TRUE(fs::is_empty(tree.path("c/pub/scratch")));
 }
@@ -140,6 +142,7 @@ TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
 TEST_F(PrivateDirectoryTest, TheMachineRemovesWhatIsLeftWhenItGoes) {
     {
         DosServices m(drives(), {}, tree.path("c").string());
+        m.errorTrap.on = true;
         ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
         writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     }
