@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fileopen/api.h"
 #include "fileopen/textscreen.h"
 
 namespace fileopen {
@@ -48,7 +49,7 @@ struct InputEvent {
     std::optional<MouseEvent> mouse;
 };
 
-class Console {
+class FILEOPEN_API Console {
   public:
     Console() = default;
     Console(const Console&) = delete;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileopen/api.h"
 #include "fileopen/drivetable.h"
 
 namespace fileopen {
@@ -17,9 +18,9 @@ namespace fileopen {
 using Environment = std::map<std::string, std::string>;
 
 // The host process environment as a map.
-Environment hostEnvironment();
+FILEOPEN_API Environment hostEnvironment();
 
-class DosMachine {
+class FILEOPEN_API DosMachine {
   public:
     // Where the screen output of a command goes (characters only, code page 437).
     using ScreenOutput = std::function<void(std::string_view)>;

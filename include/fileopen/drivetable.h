@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileopen/api.h"
 #include "fileopen/errors.h"
 
 namespace fileopen {
@@ -19,10 +20,10 @@ using DriveTable = std::vector<DriveMapping>;  // in letter order
 
 // Parses "C=/;D=/home/ann;E=/mnt/usb". Throws DriveTableError for a malformed
 // entry, a relative path or a duplicate letter.
-DriveTable parseDriveTable(std::string_view value);
+FILEOPEN_API DriveTable parseDriveTable(std::string_view value);
 
 // Without DOSDRIVES: C: is "/", D: is home when it is set, absolute, a directory
 // and not "/".
-DriveTable defaultDriveTable(const std::optional<std::string>& home);
+FILEOPEN_API DriveTable defaultDriveTable(const std::optional<std::string>& home);
 
 }  // namespace fileopen

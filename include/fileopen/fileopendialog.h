@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fileopen/api.h"
 #include "fileopen/console.h"
 #include "fileopen/dosmachine.h"
 
@@ -17,14 +18,14 @@ namespace fileopen {
 // code 7); the scratch directory cannot be made, ScratchDirectoryError; a
 // termination signal, TerminationRequest. One dialog runs at a time in a
 // process: called while another thread's dialog runs, it throws Error at once.
-std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
-                           std::string& mask);
+FILEOPEN_API std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                                        std::string& mask);
 
 // The same dialog entered in `startDirectory`, a DOS directory path such as
 // "D:\DOCS" ("" for none): after the first call's drive probe has set every drive
 // to its root, and before anything is listed, its drive becomes the current drive
 // and it the current directory there.
-std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
-                           std::string& mask, const std::string& startDirectory);
+FILEOPEN_API std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
+                                        std::string& mask, const std::string& startDirectory);
 
 }  // namespace fileopen

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fileopen/api.h"
 #include "fileopen/console.h"
 #include "fileopen/errors.h"
 #include "fileopen/textscreen.h"
@@ -23,7 +24,7 @@ struct TerminalOptions {
     bool mouse = true;
 };
 
-class TerminalConsole : public Console {
+class FILEOPEN_API TerminalConsole : public Console {
   public:
     // Takes over the terminal: standard input and output where they are terminals,
     // the controlling terminal otherwise (so the program's output can be captured).
@@ -50,7 +51,7 @@ class TerminalConsole : public Console {
     // The terminal library's screen, the streams, the saved modes and signal
     // handlers, and what the terminal shows.
     struct Impl;
-    explicit TerminalConsole(std::unique_ptr<Impl> impl);
+    TerminalConsole() = default;
 
     std::unique_ptr<Impl> impl_;
 };

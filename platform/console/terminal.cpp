@@ -115,7 +115,8 @@ Size knownSize(int measuredRows, int measuredColumns) {
 
 }  // namespace
 
-struct TerminalConsole::Impl {
+// Hidden like all of the library but its public API, though nested in a class of it.
+struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     struct Streams {
         std::FILE* input = nullptr;
         std::FILE* output = nullptr;
@@ -202,10 +203,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     if (haveModes) {
         impl->noteRestore(modes);
     }
-    return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(impl)));
+    auto console = std::unique_ptr<TerminalConsole>(new TerminalConsole());
+    console->impl_ = std::move(impl);
+    return console;
 }
-
-TerminalConsole::TerminalConsole(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 TerminalConsole::~TerminalConsole() {
     close(false);

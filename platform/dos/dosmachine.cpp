@@ -11,8 +11,9 @@
 
 namespace fileopen {
 
-// The machine is its services; DosMachine shows a few of them.
-struct DosMachine::Impl : DosServices {
+// The machine is its services; DosMachine shows a few of them. Hidden like all of
+// the library but its public API, though nested in a class of it.
+struct __attribute__((visibility("hidden"))) DosMachine::Impl : DosServices {
     using DosServices::DosServices;
 };
 
