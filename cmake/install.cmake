@@ -140,7 +140,8 @@ foreach(package fileopen libfileopen1 libfileopen-dev)
 endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/fileopen
         COMPONENT programs-debian EXCLUDE_FROM_ALL)
-install(FILES examples/choose.cpp examples/twodialogs.cpp examples/CMakeLists.txt
+install(FILES examples/choose.cpp examples/twodialogs.cpp examples/choose.c examples/choose.py
+        examples/CMakeLists.txt
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libfileopen-dev/examples
         COMPONENT development-debian EXCLUDE_FROM_ALL)
 

@@ -63,11 +63,12 @@ holds "$dev" "${libdir}libfileopen\\.a" "${libdir}libfileopen\\.so" usr/include/
     "${libdir}cmake/fileopen/fileopenTargets\\.cmake" "${libdir}pkgconfig/fileopen\\.pc" \
     "${libdir}pkgconfig/fileopen-static\\.pc" \
     usr/share/doc/libfileopen-dev/copyright usr/share/doc/libfileopen-dev/changelog\\.gz \
-    usr/share/doc/libfileopen-dev/examples/choose\\.cpp
+    usr/share/doc/libfileopen-dev/examples/choose\\.cpp usr/share/doc/libfileopen-dev/examples/choose\\.c \
+    usr/share/doc/libfileopen-dev/examples/choose\\.py usr/include/fileopen/fileopen_c\\.h
 grep -Eq 'usr/(bin|share/man)/.' "$work/files" && fail "libfileopen-dev holds programs or man pages"
 grep -Eq 'libfileopen\.so\.' "$work/files" && fail "libfileopen-dev holds the shared library itself"
 # Only the public headers are packaged.
-if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9]+\.h)?)?$' >"$work/extra"; then
+if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9_]+\.h)?)?$' >"$work/extra"; then
     fail "libfileopen-dev holds headers outside include/fileopen/: $(cat "$work/extra")"
 fi
 

@@ -5,10 +5,10 @@
 # them; the public header compiles as C++17 and as C++20, and each installed
 # header alone, without the terminal library's. The shared library has its
 # SONAME and exports the public API alone.
-# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX STRIPPED VERSION [LINKER_FLAGS]
+# Usage: install_example.sh BUILD_DIR EXAMPLES_DIR GENERATOR CXX CC STRIPPED VERSION [LINKER_FLAGS]
 #   STRIPPED: ON when the installation is to carry no debug information
 set -u
-build=$1 examples=$2 generator=$3 cxx=$4 stripped=$5 version=$6 linkerFlags=${7:-}
+build=$1 examples=$2 generator=$3 cxx=$4 cc=$5 stripped=$6 version=$7 linkerFlags=${8:-}
 prefix=/usr/local
 
 work=$(mktemp -d) || exit 1
@@ -133,7 +133,7 @@ for linkage in shared static; do
     static=OFF
     [ "$linkage" = static ] && static=ON
     dir="$work/example-$linkage"
-    cmake -S "$examples" -B "$dir" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
+    cmake -S "$examples" -B "$dir" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
         -DCMAKE_PREFIX_PATH="$installed" -DCMAKE_EXE_LINKER_FLAGS="$linkerFlags" \
         -DFILEOPEN_STATIC=$static >"$work/configure.log" 2>&1 ||
         { cat "$work/configure.log" >&2; fail "configuring examples/ against the installation failed"; }
@@ -141,10 +141,10 @@ for linkage in shared static; do
         fail "find_package(fileopen) did not find the package in the installation: $(grep fileopen_DIR "$dir/CMakeCache.txt")"
     cmake --build "$dir" >"$work/build.log" 2>&1 ||
         { cat "$work/build.log" >&2; fail "building examples/ ($linkage) against the installation failed"; }
-    for example in choose twodialogs; do
+    for example in choose choose_c twodialogs; do
         [ -x "$dir/$example" ] || fail "the example program $example was not built"
         links "$dir/$example" "$linkage"
-        runs "$example" "$dir/$example"
+        runs "${example%_c}" "$dir/$example"
     done
     # The examples link the installed library, not the build tree's.
     grep -rqs "$installed/lib[^ ]*/libfileopen\.\(so\|a\)" "$dir/build.ninja" "$dir/CMakeFiles/twodialogs.dir/link.txt" ||
@@ -173,4 +173,4 @@ if command -v man >/dev/null 2>&1; then
     MANPATH= man -M "$installed/share/man" -P cat fileopen 2>/dev/null | grep -q 'FILEOPEN(1)' ||
         fail "man -M $prefix/share/man fileopen does not show the installed page"
 fi
-echo "installed into DESTDIR; choose and twodialogs built through CMake and pkg-config, shared and static, and run"
+echo "installed into DESTDIR; the examples built through CMake and pkg-config, shared and static, and run"
