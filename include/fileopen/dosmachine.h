@@ -42,8 +42,7 @@ class FILEOPEN_API DosMachine {
 
     // Command interpreter: COMSPEC names it ("\COMMAND.COM" when unset); runs one
     // command line ("/C" semantics) and waits for it. Over 124 characters, or an
-    // interpreter that cannot be started: error 5, which ends a dialog's run
-    // (FatalError).
+    // interpreter that cannot be started: FatalError 5.
     void runCommand(std::string_view commandLine);
 
     // True when the last command line that runCommand ran failed: the interpreter
