@@ -177,7 +177,15 @@ dependsExactly "$lib" "$libraryFallback" "$shared"
 readelf -S "$shared" | grep -Eq '\.debug_|\.symtab' && fail "libfileopen.so.$version is not stripped"
 
 # The symbols file lists every symbol the library exports and no other, as
-# packaging/libfileopen1.symbols has them (a change of the API changes it).
+# packaging/libfileopen1.symbols has them (a change of the API changes it;
+# tools/symbols rewrites it).
+template="$source/packaging/libfileopen1.symbols"
+sed -n 's/^ (c++)"\(.*\)@Base" .*/\1/p; s/^ \([A-Za-z_][A-Za-z0-9_]*\)@Base .*/\1/p' "$template" |
+    sort >"$work/listed"
+nm -D --defined-only "$shared" | awk '{ print $NF }' | c++filt | sort >"$work/exported"
+diff "$work/listed" "$work/exported" >"$work/symbols.diff" ||
+    fail "packaging/libfileopen1.symbols (<) and what libfileopen.so.1 exports (>) differ (tools/symbols rewrites the list):
+$(cat "$work/symbols.diff")"
 if command -v dpkg-gensymbols >/dev/null 2>&1; then
     [ -f "$work/control/symbols" ] || fail "libfileopen1 has no symbols file"
     (cd "$work" && dpkg-gensymbols -c4 -plibfileopen1 -v"$version" -e"$shared" \
