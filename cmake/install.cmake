@@ -147,7 +147,7 @@ install(FILES examples/choose.cpp examples/twodialogs.cpp examples/choose.c exam
 
 # The control files of libfileopen1 beside its files: the ldconfig trigger, shlibs,
 # and the symbols file that dpkg-gensymbols makes from packaging/libfileopen1.symbols
-# and the library itself (it fails when a symbol listed there is gone; without
+# and the library itself (the packaging test holds the two to each other; without
 # dpkg-gensymbols the package has shlibs alone).
 set(FILEOPEN_LIBS_CONTROL ${FILEOPEN_DEBIAN_DIR}/libfileopen1-control)
 file(MAKE_DIRECTORY ${FILEOPEN_LIBS_CONTROL})
