@@ -75,7 +75,10 @@ class DosMachine {
     std::string environmentValue(std::string_view name) const;
 
     // A new directory that nobody else can use: created exclusively, readable and
-    // writable only by this user. false (after reporting the code) when it cannot be made.
+    // writable only by this user. false (after reporting the code) when it cannot be
+    // made; error 75 also where others could swap it: in a directory that group or
+    // others may write to without the sticky bit, or when something else stands in
+    // its place once it is made.
     // It is bound to the path as given: the path reaches it whatever appears beside
     // or above it later, no listing shows it, its files are opened without following
     // links, and it is removed with its files when the machine goes or a signal
