@@ -40,8 +40,9 @@ struct Choice {
 
 // Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
 // nothing when the user cancelled. Every failure throws fileopen::Error (see
-// errors.h): a bad title, mask or start directory (OptionError) and a bad drive
-// table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
+// errors.h): a bad title, mask or start directory (OptionError), a bad drive
+// table (DriveTableError) and a temporary directory that cannot hold the scratch
+// directory (ScratchDirectoryError) before anything is drawn, no terminal (NoTerminalError),
 // the dialog's own failures (FatalError, ScratchDirectoryError), and a termination
 // signal while it waited for a key (TerminationRequest, after which the program
 // should end).

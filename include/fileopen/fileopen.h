@@ -23,7 +23,8 @@ namespace fileopen {
 // the user applies in the dialog is stored back into it. Drive and directory
 // changes made in the dialog stay in force afterwards. A failure the error trap
 // does not pass over throws FatalError; the scratch directory cannot be made,
-// ScratchDirectoryError; a termination signal, TerminationRequest.
+// ScratchDirectoryError (DriveTableError when the drive that would hold it has
+// no host directory); a termination signal, TerminationRequest.
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask);
 
