@@ -109,9 +109,9 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
     } catch (const fileopen::TerminationRequest& request) {
         return statusSignalBase + request.signal();
     } catch (const fileopen::ScratchDirectoryError& failure) {
-        return reportFailure(std::string(failure.what()) +
-                                 " (set TEMP or TMP to a writable directory on one of the drives)",
-                             statusError);
+        return reportFailure(failure.what(), statusError);
+    } catch (const fileopen::DriveTableError& failure) {
+        return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::OptionError& failure) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::NoTerminalError& failure) {

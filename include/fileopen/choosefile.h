@@ -43,13 +43,14 @@ struct Choice {
 
 // Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
 // nothing when the user cancelled. Every failure throws fileopen::Error (see
-// errors.h): a bad title, mask or start directory (OptionError) and a bad drive
-// table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
-// the dialog's own failures (FatalError, ScratchDirectoryError; memory that runs
-// out in the dialog is FatalError 7), and a termination signal while it waited
-// for a key (TerminationRequest, after which the program should end). Memory that
-// runs out before the dialog, and a call while another thread's dialog is open
-// (one dialog at a time in a process), throw a plain Error.
+// errors.h): a bad title, mask or start directory (OptionError), a bad drive
+// table (DriveTableError) and a temporary directory that cannot hold the scratch
+// directory (ScratchDirectoryError) before anything is drawn, no terminal
+// (NoTerminalError), the dialog's own failures (FatalError, ScratchDirectoryError;
+// memory that runs out in the dialog is FatalError 7), and a termination signal
+// while it waited for a key (TerminationRequest, after which the program should
+// end). Memory that runs out before the dialog, and a call while another thread's
+// dialog is open (one dialog at a time in a process), throw a plain Error.
 std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen

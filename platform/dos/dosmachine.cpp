@@ -200,26 +200,39 @@ std::optional<std::string> DosMachine::getCurrentDirectory() {
 }
 
 std::string DosMachine::environmentValue(std::string_view name) const {
-    const std::string key(name);
-    const Environment& environment = state_->environment;
-    std::optional<std::string> value = variable(environment, key);
-    const bool pathVariable = key == "TEMP" || key == "TMP" || key == "COMSPEC";
-    if (key == "TEMP" && !value && !variable(environment, "TMP")) {
-        // What a DOS start-up sets when nothing else does: the host's scratch place,
-        // when one of the drives holds it.
-        std::optional<std::string> hostTemp = variable(environment, "TMPDIR");
-        const std::string scratch = hostTemp && hostTemp->front() == '/' ? *hostTemp : "/tmp";
-        return dosPathOf(scratch).value_or(std::string());
-    }
-    if (!value) {
+    const std::optional<VariableSource> source = environmentSource(name);
+    if (!source) {
         return {};
     }
-    if (pathVariable && value->front() == '/') {
-        if (std::optional<std::string> dosPath = dosPathOf(*value)) {
+    const bool pathVariable = name == "TEMP" || name == "TMP" || name == "COMSPEC";
+    if (pathVariable && source->value.front() == '/') {
+        if (std::optional<std::string> dosPath = dosPathOf(source->value)) {
             return *dosPath;
         }
     }
-    return *value;
+    return source->value;
+}
+
+std::optional<DosMachine::VariableSource> DosMachine::environmentSource(
+    std::string_view name) const {
+    const std::string key(name);
+    const Environment& environment = state_->environment;
+    if (std::optional<std::string> value = variable(environment, key)) {
+        return VariableSource{key, *std::move(value)};
+    }
+    if (key != "TEMP" || variable(environment, "TMP")) {
+        return std::nullopt;
+    }
+    // What a DOS start-up sets when nothing else does: the host's scratch place,
+    // when one of the drives holds it.
+    std::optional<std::string> hostTemp = variable(environment, "TMPDIR");
+    VariableSource scratch = hostTemp && hostTemp->front() == '/'
+                                 ? VariableSource{"TMPDIR", *std::move(hostTemp)}
+                                 : VariableSource{"", "/tmp"};
+    if (!dosPathOf(scratch.value)) {
+        return std::nullopt;
+    }
+    return scratch;
 }
 
 bool DosMachine::makePrivateDirectory(std::string_view path) {

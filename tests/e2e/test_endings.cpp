@@ -107,8 +107,8 @@ TEST(Endings, ATempDirectoryOnNoDriveIsNamedWithTheReason) {
     ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
     EXPECT_EQ(tree.readFile("err"),
               "fileopen: cannot create a private scratch directory in TEMP=" + elsewhere +
-                  ": it lies on none of the drives (set TEMP or TMP to a writable directory on "
-                  "one of the drives)\n");
+                  ": it lies on none of the drives (set TEMP to a writable directory on one of "
+                  "the drives, or add a drive for it to DOSDRIVES)\n");
     EXPECT_TRUE(fs::is_empty(tree.path("elsewhere")));
 }
 
