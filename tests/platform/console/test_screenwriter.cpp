@@ -2,6 +2,9 @@
 // the shortest cursor moves, only the colour changes needed.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,114 @@ TEST(ScreenWriter, AWholeRedrawEntersTheLineDrawingSetAgain) {
     picture.valid = false;  // as after a stop and a resume
     const std::string sent = screenUpdate(screen, picture, lineDrawing, 25, 80);
     EXPECT_NE(sent.find("\x1b(0qq"), std::string::npos) << sent;
+}
+
+// The characters of a terminal that takes the bytes the writer sends (printable
+// ASCII, CR, BS, cursor moves and positions; colours are left aside), with its
+// autowrap: after the last column the cursor stays there, and only the next
+// character goes on to the next row. A cursor move ends that wait.
+class AutowrapTerminal {
+  public:
+    void take(const std::string& bytes) {
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const char byte = bytes[at];
+            if (byte == '\x1b' && at + 1 < bytes.size() && bytes[at + 1] == '[') {
+                std::size_t end = at + 2;
+                while (end < bytes.size() &&
+                       std::isalpha(static_cast<unsigned char>(bytes[end])) == 0) {
+                    ++end;
+                }
+                control(bytes.substr(at + 2, end - at - 2), bytes[end]);
+                at = end;
+            } else if (byte == '\r') {
+                moveTo(row_, 1);
+            } else if (byte == '\b') {
+                moveTo(row_, column_ - 1);
+            } else {
+                print(byte);
+            }
+        }
+    }
+    char at(int row, int column) const { return cells_[row - 1][column - 1]; }
+
+  private:
+    void control(const std::string& parameters, char final) {
+        const int first = parameters.empty() ? 1 : std::stoi(parameters);
+        switch (final) {
+            case 'H': {
+                const std::size_t semicolon = parameters.find(';');
+                const int column = semicolon == std::string::npos
+                                       ? 1
+                                       : std::stoi(parameters.substr(semicolon + 1));
+                moveTo(first, column);
+                break;
+            }
+            case 'A':
+                moveTo(row_ - first, column_);
+                break;
+            case 'B':
+                moveTo(row_ + first, column_);
+                break;
+            case 'C':
+                moveTo(row_, column_ + first);
+                break;
+            case 'D':
+                moveTo(row_, column_ - first);
+                break;
+            case 'J':
+                for (auto& row : cells_) {
+                    row.fill(' ');
+                }
+                break;
+            default:
+                break;  // colours
+        }
+    }
+    void moveTo(int row, int column) {
+        row_ = std::clamp(row, 1, screenRows);
+        column_ = std::clamp(column, 1, screenColumns);
+        wrapPending_ = false;
+    }
+    void print(char character) {
+        if (wrapPending_) {
+            moveTo(row_ + 1, 1);
+        }
+        cells_[row_ - 1][column_ - 1] = character;
+        if (column_ == screenColumns) {
+            wrapPending_ = true;
+        } else {
+            ++column_;
+        }
+    }
+
+    std::array<std::array<char, screenColumns>, screenRows> cells_{};
+    int row_ = 1;
+    int column_ = 1;
+    bool wrapPending_ = false;
+};
+
+// A change in the last column, then one in the next row: after the last column
+// the terminal waits to wrap, so a move relative to the column after it would
+// land one cell short.
+TEST(ScreenWriter, AChangeInTheLastColumnAndOneInTheNextRowLandWhereTheyBelong) {
+    for (const int nextColumn : {1, 5, 40, 76, 77, 78, 79, 80}) {
+        SCOPED_TRACE("then column " + std::to_string(nextColumn));
+        TextScreen screen;
+        TerminalPicture picture;
+        AutowrapTerminal terminal;
+        const GlyphSet glyphs{true, "", "", 8};
+        terminal.take(screenUpdate(screen, picture, glyphs, 25, 80));
+        screen.locate(10, 80);
+        screen.printText("A");
+        screen.locate(11, nextColumn);
+        screen.printText("B");
+        terminal.take(screenUpdate(screen, picture, glyphs, 25, 80));
+        EXPECT_EQ(terminal.at(10, 80), 'A');
+        EXPECT_EQ(terminal.at(11, nextColumn), 'B');
+        for (int column = 1; column <= screenColumns; ++column) {
+            EXPECT_EQ(terminal.at(11, column), column == nextColumn ? 'B' : ' ') << column;
+        }
+    }
 }
 
 TEST(ScreenWriter, OnlyTheVisiblePartIsSent) {
