@@ -26,6 +26,10 @@ constexpr std::array<int, 9> notEndingSignals{SIGCHLD, SIGURG,  SIGWINCH, SIGCON
                                               SIGTTIN, SIGTTOU, SIGKILL,  SIGSTOP};
 // Ending by default, but ignored here: a file-size limit is then a failed write.
 constexpr int ignoredSignal = SIGXFSZ;
+// Signals a program's own fault raises: caught whatever they were set to, since
+// going on after one that is ignored is undefined.
+constexpr std::array<int, 7> faultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                          SIGTRAP, SIGSYS, SIGABRT};
 // Not ending, but changed by the terminal library: stops and resizes.
 constexpr std::array<int, 2> libraryChangedSignals{SIGTSTP, SIGWINCH};
 
@@ -77,6 +81,14 @@ extern "C" void noteSignal(int signal) {
         return;
     }
     noted = signal;
+}
+
+// A signal that whoever started the program chose to ignore (nohup, trap '' HUP)
+// stays ignored.
+bool ignoredByTheCaller(int signal) {
+    struct sigaction current {};
+    return !isOneOf(signal, faultSignals) && sigaction(signal, nullptr, &current) == 0 &&
+           (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
 }
 
 // While a handler runs, every other ending signal waits.
@@ -164,6 +176,9 @@ void catchTerminationSignals() {
         sigaddset(&blocked, signal);
     }
     for (const int signal : ending) {
+        if (ignoredByTheCaller(signal)) {
+            continue;
+        }
         if (signal == ignoredSignal) {
             ::signal(signal, SIG_IGN);
         } else if (isOneOf(signal, requestSignals)) {

@@ -187,6 +187,29 @@ TEST(TerminationSignals, TheFirstIsNotedForACleanEnd) {
     }
 }
 
+// What the program was started with ignoring (nohup, trap '' HUP) stays ignored;
+// a fault is caught all the same.
+TEST(TerminationSignals, ASignalIgnoredBeforeStaysIgnored) {
+    FixtureTree tree;
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGPIPE}) {
+        const Ending ending =
+            endingOfAChild(tree, "ignored" + std::to_string(signal), false, [signal] {
+                ::signal(signal, SIG_IGN);
+                catchTerminationSignals();
+                raise(signal);
+                raise(signal);
+            });
+        EXPECT_EQ(ending.killedBy, 0) << signal;
+    }
+    const Ending fault = endingOfAChild(tree, "ignoredfault", true, [] {
+        ::signal(SIGSEGV, SIG_IGN);
+        catchTerminationSignals();
+        raise(SIGSEGV);
+    });
+    EXPECT_EQ(fault.killedBy, SIGSEGV);
+    EXPECT_FALSE(fault.directoryLeft);
+}
+
 TEST(TerminationSignals, ASecondOneEndsTheProgramAtOnce) {
     EXPECT_EXIT(
         {
