@@ -15,7 +15,8 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-import report
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
+import report  # noqa: E402
 
 # Colours that stay apart for readers with a red-green weakness too.
 STYLE = {
@@ -132,8 +133,8 @@ def drawn_chart(series, sizes, runs, version):
 def slow_chart(slow, version):
     settings = slow["settings"]
     programs = [("fileopen", "fileopen"), ("dialog", "dialog"), ("ls -ln", "ls -ln (floor)")]
-    svg = Svg(760, 120 + 150 * len(report.SLOW_LISTINGS))
-    left, right = 200, 700
+    svg = Svg(780, 120 + 150 * len(report.SLOW_LISTINGS))
+    left, right = 170, 560
     svg.text(20, 24, f"Time to a drawn list on a slow mount: {settings['files']:,} files, "
              f"{settings['delay_ms']:g} ms per metadata request", size=16, weight="bold")
     svg.text(20, 44, f"FUSE passthrough, no kernel caching; median of {settings['runs']} runs; "

@@ -4,6 +4,7 @@ as a network file system does (an NFS or sshfs home), and counts the requests it
 serves by kind.
 
     slowfs.py mount SOURCE MOUNTPOINT --control SOCKET [--delay-ms MS]
+                    [--no-entry-types] [--requests FILE]
     slowfs.py counts SOCKET      the counts so far, as JSON
     slowfs.py reset SOCKET       start counting from zero
 
@@ -12,13 +13,16 @@ MOUNTPOINT` as root, `fusermount -u MOUNTPOINT` otherwise). The kernel keeps no
 attributes, entries or failed lookups (attr_timeout, entry_timeout and
 negative_timeout 0), so every stat of a path reaches this process, and requests
 are served on many threads at once, so that a program that asks in parallel
-waits in parallel.
+waits in parallel. A directory lists each entry with its type (as NFS and sshfs
+do), or with --no-entry-types without (DT_UNKNOWN). There are no extended
+attributes: the kernel is told so once and asks no more.
 
 The counts are those of the kernel's requests, by opcode (LOOKUP, GETATTR,
 OPENDIR, READDIR, OPEN, READLINK, GETXATTR...), read from the FUSE library's
 debug trace, and of the handlers that served them (one getattr for a LOOKUP or a
-GETATTR). "metadata" sums the requests that wait for the delay (METADATA below).
-Runs with Debian's python3-fusepy (on libfuse2) and fuse3's fusermount.
+GETATTR). "metadata" sums the requests that ask about names and status
+(METADATA below). --requests logs each request with its time and the thread that
+asked, for bench/metadatasites.py. Runs with Debian's python3-fusepy (on libfuse2) and fuse3's fusermount.
 """
 
 import argparse
@@ -33,9 +37,10 @@ import sys
 import threading
 import time
 
-# The kernel requests that ask the file system about names and status; each
-# waits for the delay before it is answered. Reading and writing file data,
-# closing and forgetting are not delayed.
+# The kernel requests that ask the file system about names and status. Each that
+# reaches a handler waits for the delay (the library answers a directory's later
+# READDIRs from what the first read, and extended attributes are refused at once);
+# reading file data, closing and forgetting do not wait.
 METADATA = ("LOOKUP", "GETATTR", "SETATTR", "READLINK", "OPEN", "OPENDIR", "READDIR",
             "READDIRPLUS", "STATFS", "ACCESS", "GETXATTR", "LISTXATTR", "STATX")
 # A request as the library's debug trace shows it.
