@@ -230,7 +230,7 @@ def main():
     total_calls = sum(g["calls"] for g in groups.values())
     total_requests = sum(sum(g["requests"].values()) for g in groups.values())
     print(f"calls reaching {options.mount}: {total_calls} {per(total_calls)}" +
-          (f"; requests placed: {total_requests} {per(total_requests)}" if unplaced is not None
+          (f"; requests (of every kind) given to them: {total_requests} {per(total_requests)}" if unplaced is not None
            else ""))
     if unplaced:
         print("requests in no traced call: " +
