@@ -81,6 +81,7 @@ std::optional<Choice> chooseFileOn(DosMachine& dos, const ChooseOptions& options
     checkTemporaryDirectory(dos);
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
+    terminal.terminalColours = options.terminalColours;
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
     std::string dosPath;
     try {

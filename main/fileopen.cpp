@@ -41,6 +41,7 @@ constexpr std::string_view helpText =
     "  -0, --print0           end the output with a NUL instead of a newline\n"
     "      --cancel-status=N  exit with status N (0-255) on a cancel\n"
     "      --no-mouse         leave the mouse to the terminal (its own text selection)\n"
+    "      --terminal-colours use the terminal's own 16 colours, not the DOS palette\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -57,7 +58,7 @@ constexpr std::string_view helpText =
     "Mouse: a click moves the focus and the highlight, a double click acts as\n"
     "Enter, the wheel scrolls a list; Shift+drag selects text in most terminals.\n"
     "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
-    "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
+    "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM, COLORTERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
     "1 error report or output that could not be written, 2 usage error, bad DIR,\n"
     "DOSDRIVES or no terminal, 128+N ended by signal N. See fileopen(1).\n";
