@@ -63,6 +63,7 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     checkTempDirectory(dos, call.mask, options.driveTable.empty() ? "DOSDRIVES" : "drive table");
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
+    terminal.terminalColours = options.terminalColours;
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
     std::optional<Choice> choice;
     try {

@@ -11,7 +11,13 @@ namespace fileopen {
 namespace {
 
 // Values of the options that have no short form.
-enum LongOnly : int { versionOption = 256, hostPathOption, cancelStatusOption, noMouseOption };
+enum LongOnly : int {
+    versionOption = 256,
+    hostPathOption,
+    cancelStatusOption,
+    noMouseOption,
+    terminalColoursOption
+};
 
 // 0 to 255, written in decimal digits only.
 std::optional<int> exitStatusOf(const std::string& text) {
@@ -46,6 +52,9 @@ void applyFileopenOption(int option, const std::string& value, FileopenCommandLi
             break;
         case noMouseOption:
             line.dialog.mouse = false;
+            break;
+        case terminalColoursOption:
+            line.dialog.terminalColours = true;
             break;
         case '0':
             line.print0 = true;
@@ -82,6 +91,7 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
         {"title", required_argument, nullptr, 't'},
         {"cancel-status", required_argument, nullptr, cancelStatusOption},
         {"no-mouse", no_argument, nullptr, noMouseOption},
+        {"terminal-colours", no_argument, nullptr, terminalColoursOption},
         {nullptr, 0, nullptr, 0},
     };
     FileopenCommandLine line;

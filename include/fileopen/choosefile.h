@@ -30,6 +30,10 @@ struct ChooseOptions {
     // acts as Enter, the wheel scrolls a list. Off, the mouse stays with the
     // terminal for its own text selection.
     bool mouse = true;
+    // Draw in the terminal's own 16 colours, as its colour scheme shows them.
+    // Otherwise, on a terminal that takes 256 colours or exact ones, the dialog is
+    // drawn in the DOS palette itself.
+    bool terminalColours = false;
 };
 
 struct Choice {

@@ -1,13 +1,15 @@
 // The console on the user's terminal: the screen model drawn with ncursesw, keys
-// read from the terminal and decoded. A terminal smaller than the screen shows a
-// notice of the size it needs instead, until it is large enough; keys are read
-// meanwhile as always.
+// read from the terminal and decoded. A larger terminal shows the screen in its
+// middle, the rest in the palette's black; a smaller one shows a notice of the
+// size it needs instead, until it is large enough; keys are read meanwhile as
+// always.
 #pragma once
 
 #include <termios.h>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ struct GlyphSet;
 struct TerminalPicture;
 struct SignalHandlers;
 struct TerminalEnvironment;
+struct ScreenPlacement;
+enum class ColourMode : std::uint8_t;
 
 // How a TerminalConsole uses the terminal.
 struct TerminalOptions {
@@ -34,6 +38,11 @@ struct TerminalOptions {
     // same are read past; with it on, most terminals still select text with Shift
     // held.
     bool mouse = true;
+    // Draw in the terminal's own 16 colours (8 where it has no more), as its
+    // colour scheme shows them. Otherwise, on a terminal that takes 256 colours
+    // or exact ones (COLORTERM=truecolor or 24bit), the screen is drawn in the
+    // DOS palette itself.
+    bool terminalColours = false;
 };
 
 class TerminalConsole : public Console {
@@ -54,8 +63,9 @@ class TerminalConsole : public Console {
   protected:
     void show(const TextScreen& screen) override;
     std::string nextKey() override;
-    // Mouse events name the terminal's cells, which are the screen's: the screen
-    // is shown from the terminal's top left corner.
+    // Mouse events name the screen's cells: those over the terminal's cells
+    // around the screen, or while the terminal is too small for it, are passed
+    // over.
     InputEvent nextInput() override;
     void ring() override;
 
@@ -67,18 +77,20 @@ class TerminalConsole : public Console {
     };
 
     TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
-                    bool mouse, std::unique_ptr<SignalHandlers> savedSignals,
+                    const TerminalOptions& options, std::unique_ptr<SignalHandlers> savedSignals,
                     const TerminalEnvironment& environment);
 
     bool updateSize();
     void noteRestore(const termios& modes);
     bool tooSmall() const;
+    ScreenPlacement placement() const;
     void showSizeNotice();
     void startDirectWriting();
     void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
-    short colourPair(int foreground, int background);
+    short colourPair(int text, int background);
     void readInput(std::chrono::nanoseconds timeout);
+    InputEvent nextOnScreen();
 
     ::screen* terminal_;
     Streams streams_;
@@ -87,7 +99,7 @@ class TerminalConsole : public Console {
     bool mouse_;                                    // mouse reporting is on
     int cleanupSlot_ = -1;                          // the restore an ending signal does
     std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
-    int colours_ = 0;
+    ColourMode colours_{};                          // none
     int rows_ = 0;
     int columns_ = 0;
     std::unique_ptr<KeyDecoder> decoder_;
@@ -104,7 +116,7 @@ class TerminalConsole : public Console {
     // back: mouse reporting off and on, the colours written directly put off.
     std::string stopping_;
     std::string continuing_;
-    // Colour pairs allocated so far, by foreground * 16 + background; 0 is none.
+    // Colour pairs allocated so far, by palette text * 16 + background; 0 is none.
     std::array<short, 256> pairs_{};
     short nextPair_ = 1;
 };

@@ -20,6 +20,7 @@
 #include "platform/console/keydecoder.h"
 #include "platform/console/keys.h"
 #include "platform/console/lookalikes.h"
+#include "platform/console/screenplacement.h"
 #include "platform/console/screenwriter.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
@@ -87,6 +88,11 @@ std::string capability(const char* name) {
     return text != nullptr && text != reinterpret_cast<char*>(-1) ? text : "";  // NOLINT
 }
 
+// A terminfo number, 0 where the terminal has none.
+int numericCapability(const char* name) {
+    return std::max(0, tigetnum(name));
+}
+
 // A terminal the dialog can be drawn on moves the cursor to any cell.
 bool canAddressCursor(::screen* terminal) {
     set_term(terminal);
@@ -138,9 +144,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
                                   : "cannot use the terminal: terminal type \"" + typeText +
                                         "\" cannot place the cursor");
     }
-    auto console = std::unique_ptr<TerminalConsole>(new TerminalConsole(
-        terminal, {input, output, input != stdin || output != stdout}, utf8, std::move(savedLocale),
-        options.mouse, std::move(savedSignals), environment));
+    auto console = std::unique_ptr<TerminalConsole>(
+        new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
+                            std::move(savedLocale), options, std::move(savedSignals), environment));
     if (haveModes) {
         console->noteRestore(modes);
     }
@@ -148,14 +154,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
 }
 
 TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale, bool mouse,
+                                 std::string savedLocale, const TerminalOptions& options,
                                  std::unique_ptr<SignalHandlers> savedSignals,
                                  const TerminalEnvironment& environment)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
-      mouse_(mouse),
+      mouse_(options.mouse),
       savedSignals_(std::move(savedSignals)),
       decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))),
       picture_(std::make_unique<TerminalPicture>()) {
@@ -170,14 +176,19 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     typeahead(-1);
     leaveok(stdscr, TRUE);
     curs_set(0);
-    if (has_colors() && coloursWanted(environment)) {
+    if (has_colors()) {
+        colours_ = colourMode(environment, numericCapability("colors"), options.terminalColours);
+    }
+    if (colours_ != ColourMode::None) {
         start_color();
-        colours_ = COLORS;
     }
     updateSize();
     // After the terminal library's own handlers, so that ours are the ones in force.
     catchTerminationSignals();
     startDirectWriting();
+    if (!glyphs_) {
+        colours_ = pairColourMode(colours_, COLORS);
+    }
     // The terminal library leaves the mouse alone; the reports are asked for here,
     // decoded with the keys, and not sent while the program is stopped. Colours
     // written directly are put off before a stop too.
@@ -188,40 +199,26 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
     writeAroundStops(fileno(streams_.output), stopping_, continuing_);
 }
 
-// Terminals whose cursor addressing is the ANSI one are written directly; the
-// box characters go through their line-drawing set where its characters stand for
-// themselves.
+// Terminals whose cursor addressing is the ANSI one are written directly; each
+// box character goes through their line-drawing set where the set holds it.
 void TerminalConsole::startDirectWriting() {
     if (capability("cup") != "\x1b[%i%p1%d;%p2%dH") {
         return;
     }
-    glyphs_ = std::make_unique<GlyphSet>();
-    glyphs_->utf8 = utf8_;
-    glyphs_->colours = colours_;
-    const std::string acsc = capability("acsc");
-    const bool lineDrawingAsItself =
-        std::ranges::all_of(std::string_view("jklmnqtuvwxah0"), [&acsc](char c) {
-            const std::size_t at = acsc.find(c);
-            return at != std::string::npos && at % 2 == 0 && at + 1 < acsc.size() &&
-                   acsc[at + 1] == c;
-        });
-    if (lineDrawingAsItself) {
-        glyphs_->enterLineDrawing = capability("smacs");
-        glyphs_->leaveLineDrawing = capability("rmacs");
-        if (glyphs_->enterLineDrawing.empty() || glyphs_->leaveLineDrawing.empty()) {
-            glyphs_->enterLineDrawing.clear();
-            glyphs_->leaveLineDrawing.clear();
-        }
-    }
+    glyphs_ = std::make_unique<GlyphSet>(
+        glyphSetOf(utf8_, colours_, capability("acsc"), capability("smacs"), capability("rmacs")));
+}
+
+ScreenPlacement TerminalConsole::placement() const {
+    const auto [rows, columns] = knownSize(rows_, columns_);
+    return placementOn(rows, columns);
 }
 
 void TerminalConsole::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
         picture_->valid = false;
     }
-    const auto [rows, columns] = knownSize(rows_, columns_);
-    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, std::min(rows, screenRows),
-                                           std::min(columns, screenColumns));
+    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, placement());
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
@@ -327,8 +324,14 @@ void TerminalConsole::show(const TextScreen& screen) {
         return;
     }
     bool changed = !picture_->valid;
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
+    if (!picture_->valid) {
+        // Around the screen the palette's black.
+        wbkgdset(stdscr, ' ' | COLOR_PAIR(colourPair(7, 0)));
+        werase(stdscr);
+    }
+    const ScreenPlacement place = placement();
+    for (int row = 1; row <= place.shownRows(); ++row) {
+        for (int column = 1; column <= place.shownColumns(); ++column) {
             const Cell& cell = screen.cell(row, column);
             Cell& shown = picture_->cells[row - 1][column - 1];
             if (picture_->valid && shown == cell) {
@@ -336,7 +339,7 @@ void TerminalConsole::show(const TextScreen& screen) {
             }
             shown = cell;
             changed = true;
-            drawCell(row, column, cell);
+            drawCell(place.top + row, place.left + column, cell);
         }
     }
     picture_->valid = true;
@@ -349,7 +352,7 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
     const TerminalStyle style = terminalStyle(cell.text, cell.background, colours_);
     const attr_t attributes =
         (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
-    const short pair = colourPair(style.foreground, style.background);
+    const short pair = colourPair(cell.text, cell.background);
     const std::uint8_t character = shownCharacter(cell);
     if (utf8_) {
         const std::array<wchar_t, 2> text{static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
@@ -365,13 +368,16 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
     mvwaddch(stdscr, row - 1, column - 1, shape | attributes | COLOR_PAIR(pair));
 }
 
-short TerminalConsole::colourPair(int foreground, int background) {
-    if (colours_ < paletteBaseColours || foreground < 0 || background < 0) {
+short TerminalConsole::colourPair(int text, int background) {
+    const TerminalStyle style = terminalStyle(text, background, colours_);
+    if (style.foreground.kind != TerminalColour::Kind::Table ||
+        style.background.kind != TerminalColour::Kind::Table) {
         return 0;
     }
-    short& pair = pairs_[static_cast<std::size_t>(foreground % 16 * 16 + background % 16)];
+    short& pair = pairs_[static_cast<std::size_t>(text % 16 * 16 + background % 16)];
     if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+        init_pair(nextPair_, static_cast<short>(style.foreground.value),
+                  static_cast<short>(style.background.value));
         pair = nextPair_++;
     }
     return pair;
@@ -429,7 +435,7 @@ InputEvent TerminalConsole::nextInput() {
     }
     throwOnTerminationRequest();
     readInput(std::chrono::nanoseconds(0));
-    InputEvent input = decodedInput(*decoder_, mouse_);
+    InputEvent input = nextOnScreen();
     if (!input.empty()) {
         return input;
     }
@@ -448,7 +454,24 @@ InputEvent TerminalConsole::nextInput() {
     }
     readInput(wait);
     throwOnTerminationRequest();
-    return decodedInput(*decoder_, mouse_);
+    return nextOnScreen();
+}
+
+// The next decoded input, mouse events over the screen's cells; those outside the
+// screen, or while it is not shown, are passed over.
+InputEvent TerminalConsole::nextOnScreen() {
+    for (;;) {
+        InputEvent input = decodedInput(*decoder_, mouse_);
+        if (!input.mouse) {
+            return input;
+        }
+        if (tooSmall()) {
+            continue;
+        }
+        if (const std::optional<MouseEvent> event = onScreen(*input.mouse, placement())) {
+            return *event;
+        }
+    }
 }
 
 void TerminalConsole::ring() {

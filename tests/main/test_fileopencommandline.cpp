@@ -37,7 +37,9 @@ std::string describe(const FileopenCommandLine& line) {
            (line.printHostPath ? "1" : "0") + ", print0 " + (line.print0 ? "1" : "0") +
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
-           line.dialog.startDirectory + "', error '" + line.usageError + "'";
+           line.dialog.startDirectory + "', mouse " + (line.dialog.mouse ? "1" : "0") +
+           ", terminal colours " + (line.dialog.terminalColours ? "1" : "0") + ", error '" +
+           line.usageError + "'";
 }
 
 TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
@@ -89,6 +91,9 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
              l.dialog.mask = "*.TXT";
          })},
         {{"--host-path"}, with([](auto& l) { l.printHostPath = true; })},
+        {{"--no-mouse"}, with([](auto& l) { l.dialog.mouse = false; })},
+        {{"--terminal-colours"}, with([](auto& l) { l.dialog.terminalColours = true; })},
+        {{"--terminal-colours=1"}, usageError("option '--terminal-colours' takes no value")},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
         {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
         {{"--cancel-status=256"},
