@@ -13,6 +13,7 @@
 #include "fileopen/errors.h"
 #include "main/choosefile.h"
 #include "main/fileopencommandline.h"
+#include "main/interpretercheck.h"
 #include "main/programoutput.h"
 #include "platform/utf8.h"
 
@@ -62,8 +63,8 @@ constexpr std::string_view helpText =
     "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
     "1 error report (out of memory too), a --host-path choice with no host file or\n"
-    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or no\n"
-    "terminal, 128+N ended by signal N. See fileopen(1).\n";
+    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or COMSPEC,\n"
+    "or no terminal, 128+N ended by signal N. See fileopen(1).\n";
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
@@ -161,6 +162,11 @@ int main(int argc, char** argv) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::Error& failure) {
         return reportFailure(failure.what(), statusError);
+    }
+    // Every listing is made by the interpreter: one that cannot be started is
+    // named here, before the terminal is taken, rather than as error 5 over it.
+    if (const std::optional<std::string> problem = fileopen::interpreterProblem(*dos)) {
+        return reportFailure(*problem, statusUsage);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

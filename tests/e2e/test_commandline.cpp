@@ -76,6 +76,37 @@ TEST(DoscmdProgram, OptionsAndCommands) {
     EXPECT_EQ(help.output.rfind("Usage: doscmd", 0), 0u) << help.output;
 }
 
+TEST(DoscmdProgram, AUsageErrorOrAnInterpreterItCannotStartIsOneLineAndStatusTwo) {
+    FixtureTree tree;
+    tree.makeDirectory("c");
+    struct Case {
+        std::string settings;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::string comspec =
+        "doscmd: COMSPEC=/bin/sh names a command interpreter other than the built-in "
+        "COMMAND.COM, the only one that can be started (unset COMSPEC, or set it to "
+        "C:\\COMMAND.COM)\n";
+    const std::vector<Case> cases = {
+        {"", "--h", 2,
+         "doscmd: option '--h' is ambiguous: it may be --help or --host (try doscmd --help)\n"},
+        {"", "--ho 'C:\\'", 0, ""},
+        {"COMSPEC=/bin/sh", "DIR", 2, comspec},
+        {"COMSPEC=/bin/sh", "< /dev/null", 2, comspec},
+        {"COMSPEC=/bin/sh", "--host 'C:\\'", 0, ""},  // no command is run
+        {"COMSPEC='c:\\dos\\command.com'", "CD", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ShellRun run = runShell("(DOSDRIVES='C=" + tree.path("c").string() + "' " +
+                                      c.settings + " '" + DOSCMD_BINARY + "' " + c.arguments +
+                                      " 2> '" + tree.path("err.txt").string() + "')");
+        EXPECT_EQ(run.status, c.status) << c.settings << " " << c.arguments;
+        EXPECT_EQ(tree.readFile("err.txt"), c.message) << c.settings << " " << c.arguments;
+    }
+}
+
 TEST(DoscmdProgram, AScriptWithAFailedCommandEndsWithStatusOne) {
     FixtureTree tree;
     tree.writeFile("c/SUB/FILE.TXT");
@@ -232,12 +263,19 @@ TEST_F(FileopenOptions, AResultThatCannotBeWrittenIsStatusOne) {
               "fileopen: cannot write the result to standard output: No space left on device\n");
 }
 
-TEST_F(FileopenOptions, AnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
+TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
     struct Case {
         std::string arguments;
         std::string message;
     };
     const std::vector<Case> cases = {
+        {"--h",
+         "fileopen: option '--h' is ambiguous: it may be --help or --host-path (try fileopen "
+         "--help)"},
+        {"''",
+         "fileopen: DIR is an empty string (name a directory or a file, . for the working "
+         "directory, or leave DIR out to start at the root of the current drive) (try fileopen "
+         "--help)"},
         {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
         {"ROOT.TXT", "fileopen: the directory 'ROOT.TXT' is not a directory"},
         {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},

@@ -64,7 +64,7 @@ runs() {
     setsid -w "$2" </dev/null >"$work/run.out" 2>"$work/run.err"
     status=$?
     [ "$status" -eq 1 ] || fail "$2 without a terminal exited with $status, not 1"
-    [ "$(cat "$work/run.err")" = "$1: no terminal: not run in a terminal and no controlling terminal" ] ||
+    [ "$(cat "$work/run.err")" = "$1: no terminal: neither standard input nor standard output is a terminal, and there is no controlling terminal (run it in a terminal, or with one on standard input or output)" ] ||
         fail "$2 without a terminal said: $(cat "$work/run.err")"
 }
 
