@@ -107,6 +107,30 @@ TEST(DoscmdProgram, AUsageErrorOrAnInterpreterItCannotStartIsOneLineAndStatusTwo
     }
 }
 
+TEST(DoscmdProgram, TildeInDosdrivesIsTheHomeDirectory) {
+    FixtureTree tree;
+    tree.writeFile("ann/docs/readme.txt");
+    const std::string home = tree.path("ann").string();
+    struct Case {
+        std::string settings;
+        int status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"HOME='" + home + "' DOSDRIVES='C=/;D=~/docs'", 0, home + "/docs/readme.txt\n"},
+        // A new file of that name, in ann/ itself.
+        {"HOME='" + home + "/' DOSDRIVES='C=/;D=~'", 0, home + "/README.TXT\n"},
+        {"HOME='" + home + "' DOSDRIVES='C=/;D=~ann/docs'", 2, ""},
+        {"DOSDRIVES='C=/;D=~/docs'", 2, ""},  // HOME unset
+    };
+    for (const Case& c : cases) {
+        const ShellRun run = runShell("env -u HOME " + c.settings + " '" + DOSCMD_BINARY +
+                                      "' --host 'D:\\README.TXT'");
+        EXPECT_EQ(run.status, c.status) << c.settings;
+        EXPECT_EQ(run.output, c.output) << c.settings;
+    }
+}
+
 TEST(DoscmdProgram, AScriptWithAFailedCommandEndsWithStatusOne) {
     FixtureTree tree;
     tree.writeFile("c/SUB/FILE.TXT");
