@@ -242,6 +242,23 @@ TEST_F(FileopenOptions, MaskAndTitleShowAndOnlyMatchingFilesAreListed) {
     EXPECT_EQ(screen.find("PLAN"), std::string::npos) << screen;
 }
 
+TEST_F(FileopenOptions, InTheCLocaleAUtf8TitleIsTakenAndDrawnWithLookAlikes) {
+    for (const std::string locale : {"C", "POSIX"}) {
+        const std::string c = tree.path("c").string();
+        TmuxSession session("cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
+                            "/TMP' LC_ALL=" + locale + " '" + FILEOPEN_BINARY +
+                            "' --title='Text \xC3\xB6"
+                            "ffnen'; echo \"status=$?\"; exec sleep 600");
+        ASSERT_TRUE(session.waitFor("Dateiname:")) << locale << "\n" << session.capture();
+        const std::vector<std::string> lines = session.captureLines();
+        ASSERT_GE(lines.size(), 2U);
+        EXPECT_EQ(lines[1], std::string(33, ' ') + "Text offnen") << locale << "\n"
+                                                                  << session.capture();
+        session.sendKeys("Escape");
+        ASSERT_TRUE(session.waitFor("status=0")) << locale << "\n" << session.capture();
+    }
+}
+
 TEST_F(FileopenOptions, Print0EndsTheResultWithANul) {
     TmuxSession session(
         script(projects() + " -0 | od -An -c > '" + tree.path("od.txt").string() + "'"));

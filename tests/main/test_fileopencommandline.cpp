@@ -160,10 +160,17 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
         EXPECT_EQ(line.usageError, "");
     }
     {
+        // The C locale takes UTF-8, as the README's own example needs.
         const LocaleSetting ascii("C");
-        EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
-                  "the title is not in the character set of the locale" + hint);
+        const FileopenCommandLine line = parseFileopenCommandLine(arguments);
+        EXPECT_EQ(line.dialog.title, arguments[2]);
+        EXPECT_EQ(line.usageError, "");
         EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
+        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t",
+                                            "\xD6"
+                                            "ffnen"})
+                      .usageError,
+                  "the title is not in the character set of the locale" + hint);
     }
 }
 
