@@ -222,6 +222,32 @@ TEST_F(FileopenOptions, DirIsWhereTheDialogStarts) {
     EXPECT_EQ(tree.readFile("out.txt"), "D:\\MYPROJ~1\\NOTES.TXT\n");
 }
 
+TEST_F(FileopenOptions, AFileAsDirStartsInItsDirectoryWithItsNameInTheField) {
+    struct Case {
+        std::string arguments;
+        std::string field;
+        std::string listed;
+        std::string unlisted;
+    };
+    const std::string notes = "'" + tree.path("d/My Projects/NOTES.TXT").string() + "'";
+    const std::vector<Case> cases = {
+        {notes, "Dateiname: [NOTES.TXT_", "NOTES   .TXT", "nothing else"},
+        // The mask stays the file list's; the field holds the file all the same.
+        {"-m '*.DOC' " + notes, "Dateiname: [NOTES.TXT_", "PLAN    .DOC", "NOTES   .TXT"},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session(script(c.arguments + " > '" + tree.path("out.txt").string() + "'"));
+        ASSERT_TRUE(session.waitFor(c.field)) << c.arguments << "\n" << session.capture();
+        const std::string screen = session.capture();
+        EXPECT_NE(screen.find("D:\\MYPROJ~1"), std::string::npos) << c.arguments << "\n" << screen;
+        EXPECT_NE(screen.find(c.listed), std::string::npos) << c.arguments << "\n" << screen;
+        EXPECT_EQ(screen.find(c.unlisted), std::string::npos) << c.arguments << "\n" << screen;
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("status=0")) << c.arguments << "\n" << session.capture();
+        EXPECT_EQ(tree.readFile("out.txt"), "D:\\MYPROJ~1\\NOTES.TXT\n") << c.arguments;
+    }
+}
+
 TEST_F(FileopenOptions, DotIsTheWorkingDirectory) {
     tree.writeFile("c/SUB/HERE.TXT");
     TmuxSession session("cd '" + tree.path("c/SUB").string() + "' && DOSDRIVES='C=" +
