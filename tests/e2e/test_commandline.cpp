@@ -344,7 +344,7 @@ TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAny
          "directory, or leave DIR out to start at the root of the current drive) (try fileopen "
          "--help)"},
         {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
-        {"ROOT.TXT", "fileopen: the directory 'ROOT.TXT' is not a directory"},
+        {"ROOT.TXT/", "fileopen: the directory 'ROOT.TXT/' is not a directory"},
         {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},
         // Control characters of the name reach the terminal as '?'.
         {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: the directory 'NO?[2JPE' does not exist"},
