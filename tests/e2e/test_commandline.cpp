@@ -269,12 +269,16 @@ TEST_F(FileopenOptions, MaskAndTitleShowAndOnlyMatchingFilesAreListed) {
 }
 
 TEST_F(FileopenOptions, InTheCLocaleAUtf8TitleIsTakenAndDrawnWithLookAlikes) {
-    for (const std::string locale : {"C", "POSIX"}) {
-        const std::string c = tree.path("c").string();
-        TmuxSession session("cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
-                            "/TMP' LC_ALL=" + locale + " '" + FILEOPEN_BINARY +
+    const std::string c = tree.path("c").string();
+    const std::string settings = "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c + "/TMP'";
+    const std::string run = std::string(" '") + FILEOPEN_BINARY +
                             "' --title='Text \xC3\xB6"
-                            "ffnen'; echo \"status=$?\"; exec sleep 600");
+                            "ffnen'; echo \"status=$?\"; exec sleep 600";
+    for (const std::string locale : {"C", "POSIX"}) {
+        std::string script = settings;
+        script += " LC_ALL=" + locale;
+        script += run;
+        TmuxSession session(script);
         ASSERT_TRUE(session.waitFor("Dateiname:")) << locale << "\n" << session.capture();
         const std::vector<std::string> lines = session.captureLines();
         ASSERT_GE(lines.size(), 2U);

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -105,6 +106,17 @@ std::string shown(const Offers& offers) {
     return text;
 }
 
+// Whether the shell is installed. tools/setup test installs zsh and fish; where
+// one is missing its test is skipped, but not under CI, which must run them all.
+bool shellInstalled(const std::string& shell) {
+    return outputOf("command -v " + shell + " 2>/dev/null").find(shell) != std::string::npos;
+}
+
+bool underCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
 // A line typed up to the cursor after the program's name, and what the shell
 // should offer there.
 struct Case {
@@ -122,12 +134,8 @@ class Completions : public ::testing::Test {
         tree.writeFile("work/My Docs/report.txt");
     }
 
-    std::string binary(const std::string& program) const {
-        return program == "fileopen" ? FILEOPEN_BINARY : DOSCMD_BINARY;
-    }
-
     // What each program's completion must offer, in every shell.
-    std::vector<Case> cases() const {
+    static std::vector<Case> cases() {
         const Offers fileopenOptions = helpOptions(FILEOPEN_BINARY);
         const Offers doscmdOptions = helpOptions(DOSCMD_BINARY);
         EXPECT_EQ(fileopenOptions.size(), 12U) << shown(fileopenOptions);
@@ -180,6 +188,10 @@ TEST_F(Completions, BashOffersTheOptionsDirAndTheCommands) {
 }
 
 TEST_F(Completions, FishOffersTheOptionsDirAndTheCommands) {
+    if (!shellInstalled("fish")) {
+        ASSERT_FALSE(underCi()) << "fish is not installed (tools/setup test installs it)";
+        GTEST_SKIP() << "fish is not installed (tools/setup test installs it)";
+    }
     for (const Case& c : cases()) {
         std::string line = c.program;
         for (const std::string& word : c.words) {
@@ -227,6 +239,10 @@ Offers zshOffers(const std::vector<std::string>& screen, const std::string& line
 }
 
 TEST_F(Completions, ZshOffersTheOptionsDirAndTheCommands) {
+    if (!shellInstalled("zsh")) {
+        ASSERT_FALSE(underCi()) << "zsh is not installed (tools/setup test installs it)";
+        GTEST_SKIP() << "zsh is not installed (tools/setup test installs it)";
+    }
     TmuxSession session("cd " + shellQuoted(tree.path("work").string()) +
                             " && HOME=" + shellQuoted(tree.root().string()) + " exec zsh -f",
                         100, 30);

@@ -151,10 +151,13 @@ TEST_F(StartEnvironment, WithoutAControllingTerminalTheTerminalOnAStandardStream
     const std::string out = tree.path("out.txt").string();
     const std::vector<std::string> redirections = {"> '" + out + "'",
                                                    "--host-path < /dev/null 2> '" + out + "'"};
+    const std::string run = "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
+                            "/TMP' LANG=C.UTF-8 setsid -w '" + FILEOPEN_BINARY + "' ";
     for (const std::string& redirection : redirections) {
-        TmuxSession session("cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
-                            "/TMP' LANG=C.UTF-8 setsid -w '" + FILEOPEN_BINARY + "' " +
-                            redirection + "; echo \"status=$?\"; exec sleep 600");
+        std::string script = run;
+        script += redirection;
+        script += "; echo \"status=$?\"; exec sleep 600";
+        TmuxSession session(script);
         ASSERT_TRUE(session.waitFor("A       .TXT")) << redirection << "\n" << session.capture();
         session.sendKeys("Tab");
         session.sendKeys("Enter");
