@@ -124,6 +124,16 @@ struct Dialog {
 };
 
 // Driver (driver.cpp)
+// Where a dialog call starts: a DOS directory path ("" for none), and a DOS name
+// in it that the name field holds instead of the mask ("" for none).
+struct DialogStart {
+    std::string directory;
+    std::string name;
+};
+// fileOpenDialog entered as `start` says. The name is taken only where the
+// directory is entered, since it names an entry there.
+std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
+                             std::string& mask, const DialogStart& start);
 void relist(Dialog& dialog);
 void deleteTempFiles(Dialog& dialog);
 

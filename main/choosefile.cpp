@@ -58,7 +58,9 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     call.title = dialogTitle(options.title);
     call.mask = dialogMask(options.mask);
     if (!options.startDirectory.empty()) {
-        call.startDirectory = startDirectoryOf(dos, options.startDirectory);
+        StartPlace start = startPlaceOf(dos, options.startDirectory);
+        call.startDirectory = std::move(start.directory);
+        call.startName = std::move(start.name);
     }
     checkTempDirectory(dos, call.mask, options.driveTable.empty() ? "DOSDRIVES" : "drive table");
     TerminalOptions terminal;

@@ -13,6 +13,7 @@
 #include "fileopen/errors.h"
 #include "main/choosefile.h"
 #include "main/fileopencommandline.h"
+#include "main/interpretercheck.h"
 #include "main/programoutput.h"
 #include "platform/utf8.h"
 
@@ -28,7 +29,8 @@ constexpr std::string_view helpText =
     "Usage: fileopen [OPTION]... [DIR]\n"
     "Opens a file-open dialog in the terminal, in the host directory DIR (default:\n"
     "the root of the current drive), and prints the chosen file's full DOS path in\n"
-    "upper case. When the dialog is cancelled it prints an empty line (nothing at\n"
+    "upper case. A file as DIR starts in its directory with its DOS name in the\n"
+    "name field. When the dialog is cancelled it prints an empty line (nothing at\n"
     "all with -0).\n"
     "\n"
     "  -m, --mask=MASK        list the files that match MASK (default *.*): at most\n"
@@ -63,8 +65,8 @@ constexpr std::string_view helpText =
     "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM, COLORTERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
     "1 error report (out of memory too), a --host-path choice with no host file or\n"
-    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or no\n"
-    "terminal, 128+N ended by signal N. See fileopen(1).\n";
+    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or COMSPEC,\n"
+    "or no terminal, 128+N ended by signal N. See fileopen(1).\n";
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
@@ -162,6 +164,11 @@ int main(int argc, char** argv) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::Error& failure) {
         return reportFailure(failure.what(), statusError);
+    }
+    // Every listing is made by the interpreter: one that cannot be started is
+    // named here, before the terminal is taken, rather than as error 5 over it.
+    if (const std::optional<std::string> problem = fileopen::interpreterProblem(*dos)) {
+        return reportFailure(*problem, statusUsage);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

@@ -117,7 +117,10 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
     } else if (operands.size() == 1) {
         line.dialog.startDirectory = operands[0];
         if (line.dialog.startDirectory.empty()) {
-            line.usageError = withHint("fileopen", "the directory is empty");
+            line.usageError = withHint("fileopen",
+                                       "DIR is an empty string (name a directory or a file, . for "
+                                       "the working directory, or leave DIR out to start at the "
+                                       "root of the current drive)");
         }
     }
     return line;

@@ -18,7 +18,9 @@ struct ChooseOptions {
     // and ". - * ?"; upper-cased.
     std::string mask = "*.*";
     // A host directory to start in (relative to the working directory, or
-    // absolute); empty for the root of the current drive.
+    // absolute); empty for the root of the current drive. A regular file here
+    // starts in its directory with the file's DOS name in the name field, where
+    // Enter accepts it (the mask still chooses the files listed).
     std::string startDirectory;
     // The drives; empty for DOSDRIVES, or C=/ and D=$HOME without it.
     DriveTable driveTable;

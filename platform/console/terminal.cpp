@@ -5,11 +5,14 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -25,6 +28,7 @@
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
 #include "platform/exitcleanup.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -54,13 +58,65 @@ void closeStreams(std::FILE* input, std::FILE* output) {
     }
 }
 
+// The terminal that `fd` is open on, opened once more by its name for `flags`
+// (O_RDONLY or O_WRONLY); nullptr when fd is no terminal, or its name no longer
+// leads to the same device.
+std::FILE* reopenedTerminal(int fd, int flags) {
+    std::array<char, PATH_MAX> name{};
+    struct stat known {};
+    if (isatty(fd) == 0 || ttyname_r(fd, name.data(), name.size()) != 0 || fstat(fd, &known) != 0) {
+        return nullptr;
+    }
+    const int again = ::open(name.data(), flags | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (again < 0 || fstat(again, &opened) != 0 || !S_ISCHR(opened.st_mode) ||
+        opened.st_rdev != known.st_rdev) {
+        if (again >= 0) {
+            ::close(again);
+        }
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(again, flags == O_RDONLY ? "r" : "w");
+    if (stream == nullptr) {
+        ::close(again);
+    }
+    return stream;
+}
+
+// What is missing when neither the standard streams nor the controlling terminal
+// give a terminal to read and to write.
+std::string noTerminalMessage() {
+    const bool inputIsTerminal = isatty(STDIN_FILENO) != 0;
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+    if (!inputIsTerminal && !outputIsTerminal) {
+        return "no terminal: neither standard input nor standard output is a terminal, and "
+               "there is no controlling terminal (run it in a terminal, or with one on standard "
+               "input or output)";
+    }
+    return inputIsTerminal
+               ? "no terminal: standard output is not a terminal, there is no controlling "
+                 "terminal, and the terminal on standard input cannot be opened for writing "
+                 "(run it with the terminal on standard output too)"
+               : "no terminal: standard input is not a terminal, there is no controlling "
+                 "terminal, and the terminal on standard output cannot be opened for reading "
+                 "(run it with the terminal on standard input too)";
+}
+
 // Standard input and output where they are terminals, else the controlling terminal.
+// Without one (a process started by setsid) the terminal on the other standard
+// stream serves both ways: it is the one the user sees the program run in.
 std::pair<std::FILE*, std::FILE*> openStreams() {
     std::FILE* input = isatty(STDIN_FILENO) != 0 ? stdin : std::fopen("/dev/tty", "re");
     std::FILE* output = isatty(STDOUT_FILENO) != 0 ? stdout : std::fopen("/dev/tty", "we");
+    if (input == nullptr) {
+        input = reopenedTerminal(STDOUT_FILENO, O_RDONLY);
+    }
+    if (output == nullptr) {
+        output = reopenedTerminal(STDIN_FILENO, O_WRONLY);
+    }
     if (input == nullptr || output == nullptr) {
         closeStreams(input, output);
-        throw NoTerminalError("no terminal: not run in a terminal and no controlling terminal");
+        throw NoTerminalError(noTerminalMessage());
     }
     return {input, output};
 }
@@ -104,6 +160,25 @@ void writeNow(std::FILE* output, std::string_view text) {
     std::fflush(output);
 }
 
+// Why the terminal TERM names cannot be used: unknown, or (`known`) it cannot place
+// the cursor; naming TERM as set and what to do.
+std::string unusableTerminalMessage(bool known) {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        return std::string("cannot use the terminal: TERM is ") +
+               (type == nullptr ? "not set" : "set to nothing") +
+               " (set it to the terminal's type, such as TERM=xterm-256color)";
+    }
+    const std::string named = "cannot use the terminal: TERM=" + shownOnTerminal(type);
+    return known ? named +
+                       " names a terminal that cannot place the cursor (run it in a "
+                       "terminal that can, and set TERM to that terminal's type)"
+                 : named +
+                       " is a terminal type the terminfo database does not know (set TERM "
+                       "to the terminal's type, such as xterm-256color, or install its "
+                       "terminfo entry)";
+}
+
 struct Size {
     int rows;
     int columns;
@@ -128,8 +203,6 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     // Before the terminal library installs handlers of its own.
     auto savedSignals = std::make_unique<SignalHandlers>(currentSignalHandlers());
     ::screen* terminal = newterm(nullptr, output, input);
-    const char* type = std::getenv("TERM");
-    const std::string typeText = type != nullptr ? type : "";
     if (terminal == nullptr || !canAddressCursor(terminal)) {
         if (terminal != nullptr) {
             endwin();
@@ -138,11 +211,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
         closeStreams(input, output);
         std::setlocale(LC_CTYPE, savedLocale.c_str());
         restoreSignalHandlers(*savedSignals);
-        throw NoTerminalError(terminal == nullptr
-                                  ? "cannot use the terminal: unknown terminal type \"" + typeText +
-                                        "\""
-                                  : "cannot use the terminal: terminal type \"" + typeText +
-                                        "\" cannot place the cursor");
+        throw NoTerminalError(unusableTerminalMessage(terminal != nullptr));
     }
     auto console = std::unique_ptr<TerminalConsole>(
         new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,

@@ -85,7 +85,7 @@ DosMachine DosMachine::fromHost() {
     Environment environment = hostEnvironment();
     auto drives = environment.find("DOSDRIVES");
     DriveTable table = drives != environment.end()
-                           ? parseDriveTable(drives->second)
+                           ? parseDriveTable(drives->second, variable(environment, "HOME"))
                            : defaultDriveTable(variable(environment, "HOME"));
     return DosMachine(std::move(table), std::move(environment), hostWorkingDirectory());
 }

@@ -47,11 +47,13 @@ TEST(Endings, AFileSizeLimitShortensTheListingsAndTheDialogGoesOn) {
 TEST(Endings, ATerminalThatCannotPlaceTheCursorIsRefused) {
     FixtureTree tree;
     tree.makeDirectory("c/TMP");
-    TmuxSession session(fileopenOver(tree, "TERM=dumb") +
-                        " 2>&1; echo \"status=$?\"; exec sleep 600");
+    TmuxSession session(fileopenOver(tree, "TERM=dumb") + " 2> '" + tree.path("err.txt").string() +
+                        "'; echo \"status=$?\"; exec sleep 600");
     ASSERT_TRUE(session.waitFor("status=2")) << session.capture();
-    EXPECT_NE(session.capture().find("cannot place the cursor"), std::string::npos)
-        << session.capture();
+    EXPECT_NE(
+        tree.readFile("err.txt").find("TERM=dumb names a terminal that cannot place the cursor"),
+        std::string::npos)
+        << tree.readFile("err.txt");
     EXPECT_TRUE(fs::is_empty(tree.path("c/TMP")));
 }
 

@@ -100,6 +100,78 @@ TEST_F(StartEnvironment, WhatCannotHoldTheScratchDirectoryIsNamedBeforeAnythingI
     }
 }
 
+TEST_F(StartEnvironment, AnInterpreterOrTerminalItCannotUseIsNamedBeforeAnythingIsDrawn) {
+    const std::string c = tree.path("c").string();
+    const std::string usable = "DOSDRIVES='C=" + c + "' TEMP='" + c + "/TMP' ";
+    const std::string comspec =
+        " names a command interpreter other than the built-in COMMAND.COM, the only one that "
+        "can be started (unset COMSPEC, or set it to C:\\COMMAND.COM)";
+    const std::string terminal = "fileopen: cannot use the terminal: ";
+    struct Case {
+        std::string settings;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {usable + "COMSPEC=/bin/sh", "fileopen: COMSPEC=/bin/sh" + comspec},
+        {usable + "COMSPEC='C:\\DOS\\SHELL.EXE'", "fileopen: COMSPEC=C:\\DOS\\SHELL.EXE" + comspec},
+        {"-u TERM " + usable,
+         terminal + "TERM is not set (set it to the terminal's type, such as TERM=xterm-256color)"},
+        {usable + "TERM=", terminal +
+                               "TERM is set to nothing (set it to the terminal's type, such as "
+                               "TERM=xterm-256color)"},
+        {usable + "TERM=no-such-terminal",
+         terminal +
+             "TERM=no-such-terminal is a terminal type the terminfo database does not know (set "
+             "TERM to the terminal's type, such as xterm-256color, or install its terminfo entry)"},
+        {usable + "TERM=dumb", terminal +
+                                   "TERM=dumb names a terminal that cannot place the cursor (run "
+                                   "it in a terminal that can, and set TERM to that terminal's "
+                                   "type)"},
+    };
+    for (const Case& row : cases) {
+        TmuxSession session(script(row.settings));
+        if (!session.waitFor("status=")) {
+            ADD_FAILURE() << row.settings << ": the program went on\n" << session.capture();
+            continue;
+        }
+        const std::string screen = session.capture();
+        EXPECT_EQ(screen.substr(0, screen.find('\n')), "status=2") << row.settings << "\n"
+                                                                   << screen;
+        EXPECT_FALSE(terminalTaken()) << row.settings << ": nothing drawn before it";
+        EXPECT_EQ(tree.readFile("err.txt"), row.message + "\n") << row.settings;
+        EXPECT_TRUE(fs::is_empty(tree.path("c/TMP"))) << row.settings;
+    }
+}
+
+// Started by setsid, the program has no controlling terminal; the terminal on its
+// standard input or output is the one it runs in, and serves both ways.
+TEST_F(StartEnvironment, WithoutAControllingTerminalTheTerminalOnAStandardStreamServes) {
+    tree.writeFile("c/A.TXT");
+    const std::string c = tree.path("c").string();
+    const std::string out = tree.path("out.txt").string();
+    const std::vector<std::string> redirections = {"> '" + out + "'",
+                                                   "--host-path < /dev/null 2> '" + out + "'"};
+    const std::string run = "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
+                            "/TMP' LANG=C.UTF-8 setsid -w '" + FILEOPEN_BINARY + "' ";
+    for (const std::string& redirection : redirections) {
+        std::string script = run;
+        script += redirection;
+        script += "; echo \"status=$?\"; exec sleep 600";
+        TmuxSession session(script);
+        ASSERT_TRUE(session.waitFor("A       .TXT")) << redirection << "\n" << session.capture();
+        session.sendKeys("Tab");
+        session.sendKeys("Enter");
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("status=0")) << redirection << "\n" << session.capture();
+        if (redirection.front() == '>') {
+            EXPECT_EQ(tree.readFile("out.txt"), "C:\\A.TXT\n");
+        } else {
+            EXPECT_NE(session.capture().find(c + "/A.TXT"), std::string::npos) << session.capture();
+            EXPECT_EQ(tree.readFile("out.txt"), "") << "nothing on standard error";
+        }
+    }
+}
+
 TEST_F(StartEnvironment, ASharedTempDirectoryWithTheStickyBitIsTaken) {
     fs::permissions(tree.path("c/PUB"), fs::perms::all | fs::perms::sticky_bit);
     const std::string c = tree.path("c").string();

@@ -314,7 +314,9 @@ TEST(TerminalSmoke, WithoutATerminalTheProgramSaysSo) {
     std::string message;
     std::getline(stream, message);
     EXPECT_EQ(message,
-              "consoledemo: no terminal: not run in a terminal and no controlling terminal");
+              "consoledemo: no terminal: neither standard input nor standard output is a "
+              "terminal, and there is no controlling terminal (run it in a terminal, or with one "
+              "on standard input or output)");
     fs::remove_all(pattern);
 }
 

@@ -116,7 +116,13 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"-m"}, usageError("option '-m' needs a value")},
         {{"--title"}, usageError("option '--title' needs a value")},
         {{"a", "b"}, usageError("more than one directory: 'b'")},
-        {{""}, usageError("the directory is empty")},
+        {{""},
+         usageError("DIR is an empty string (name a directory or a file, . for the working "
+                    "directory, or leave DIR out to start at the root of the current drive)")},
+        {{"--h"}, usageError("option '--h' is ambiguous: it may be --help or --host-path")},
+        {{"--h=1"}, usageError("option '--h' is ambiguous: it may be --help or --host-path")},
+        {{"--ho"}, with([](auto& l) { l.printHostPath = true; })},
+        {{"--he"}, with([](auto& l) { l.request = Request::Help; })},
         // What the user typed is quoted with its control characters shown as '?', so
         // that a usage error cannot send the terminal a control sequence.
         {{"-m", "\x1b[2J"},
@@ -159,10 +165,17 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
         EXPECT_EQ(line.usageError, "");
     }
     {
+        // The C locale takes UTF-8, as the README's own example needs.
         const LocaleSetting ascii("C");
-        EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
-                  "the title is not in the character set of the locale" + hint);
+        const FileopenCommandLine line = parseFileopenCommandLine(arguments);
+        EXPECT_EQ(line.dialog.title, arguments[2]);
+        EXPECT_EQ(line.usageError, "");
         EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
+        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t",
+                                            "\xD6"
+                                            "ffnen"})
+                      .usageError,
+                  "the title is not in the character set of the locale" + hint);
     }
 }
 

@@ -42,6 +42,11 @@ holds "$deb" usr/bin/fileopen usr/bin/doscmd usr/share/man/man1/fileopen\\.1\\.g
     usr/share/man/man1/doscmd\\.1\\.gz usr/share/doc/fileopen/copyright \
     usr/share/doc/fileopen/changelog\\.gz usr/share/doc/fileopen/README\\.md
 grep -Eq 'usr/(include|lib)/.' "$work/files" && fail "fileopen holds development files"
+# The shell completions, where Debian's bash-completion, zsh and fish look.
+holds "$deb" usr/share/bash-completion/completions/fileopen usr/share/bash-completion/completions/doscmd \
+    usr/share/zsh/vendor-completions/_fileopen usr/share/zsh/vendor-completions/_doscmd \
+    usr/share/fish/vendor_completions\\.d/fileopen\\.fish usr/share/fish/vendor_completions\\.d/doscmd\\.fish
+grep -q 'zsh/site-functions' "$work/files" && fail "fileopen holds zsh completions in site-functions"
 holds "$dev" 'usr/lib/(.*/)?libfileopen\.a' usr/include/fileopen/fileopen.h \
     usr/include/fileopen/choosefile.h usr/include/fileopen/terminal.h \
     'usr/lib/(.*/)?cmake/fileopen/fileopenConfig\.cmake' \
