@@ -7,5 +7,6 @@ complete -c fileopen -l host-path -d 'Print the host path of the chosen file ins
 complete -c fileopen -s 0 -l print0 -d 'End the output with a NUL instead of a newline'
 complete -c fileopen -l cancel-status -x -d 'Exit with status N (0-255) on a cancel'
 complete -c fileopen -l no-mouse -d 'Leave the mouse to the terminal'
+complete -c fileopen -l terminal-colours -d "Keep the terminal's own colours"
 complete -c fileopen -s h -l help -d 'Show the help and exit'
 complete -c fileopen -l version -d 'Show the version and exit'

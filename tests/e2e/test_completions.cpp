@@ -138,7 +138,7 @@ class Completions : public ::testing::Test {
     static std::vector<Case> cases() {
         const Offers fileopenOptions = helpOptions(FILEOPEN_BINARY);
         const Offers doscmdOptions = helpOptions(DOSCMD_BINARY);
-        EXPECT_EQ(fileopenOptions.size(), 12U) << shown(fileopenOptions);
+        EXPECT_EQ(fileopenOptions.size(), 13U) << shown(fileopenOptions);
         EXPECT_EQ(doscmdOptions.size(), 4U) << shown(doscmdOptions);
         return {
             {"fileopen", {"-"}, fileopenOptions},
