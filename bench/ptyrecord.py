@@ -5,10 +5,11 @@ context switches, latency and bytes of each Down key, peak memory and the time f
 the exit key to its end.
 
     ptyrecord.py --marker TEXT [--before KEY...] [--downs N] --exit KEY
-                 [--skip-keys] --out FILE -- PROGRAM ARGS...
+                 [--draw-limit SECONDS] --out FILE -- PROGRAM ARGS...
 
 The screen counts as drawn when the output has held TEXT and then been quiet for
-a while. Keys: tab, down, esc, f10. The figures go to FILE as JSON.
+a while; a program that has not shown TEXT after --draw-limit seconds (default
+60) has no figures. Keys: tab, down, esc, f10. The figures go to FILE as JSON.
 """
 
 import argparse
@@ -149,6 +150,7 @@ def main():
     parser.add_argument("--before", action="append", default=[])
     parser.add_argument("--downs", type=int, default=50)
     parser.add_argument("--exit", required=True, choices=KEYS)
+    parser.add_argument("--draw-limit", type=float, default=60)
     parser.add_argument("--out", required=True)
     parser.add_argument("argv", nargs="+")
     options = parser.parse_args()
@@ -156,7 +158,7 @@ def main():
 
     child = Child(options.argv)
     result = {"drawn_ms": None}
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + options.draw_limit
     while marker not in child.seen and time.monotonic() < deadline and child.exited is None:
         child.read(0.5)
     if marker in child.seen:

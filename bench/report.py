@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Prints the figures bench/run collected: per program and size, the medians of
-its runs; the ratios of fileopen to each peer; the in-process benchmarks; and
-whether each target holds.
+"""Prints the figures bench/run collected: the commit they come from; per program
+and size, the medians of its runs; the ratios of fileopen to each peer; the slow
+mount; the in-process benchmarks; and whether each target holds.
 
     report.py RESULTS_DIR "SIZES"
 """
 
+import datetime
 import glob
 import json
 import os
 import statistics
+import subprocess
 import sys
 
 PROGRAMS = ["fileopen", "dialog", "dialog-default-delay", "mc"]
@@ -17,6 +19,31 @@ PEERS = ["dialog", "mc"]
 IN_WINDOW_DOWNS = 5  # the first Downs move the highlight inside every program's window
 LARGE_SIZES = [100000, 1000000]  # where the time to a drawn list has targets
 IDLE_SWITCHES = 3  # at most, in the 3 s idle window
+# The slow mount: the two ways it lists a directory, the programs run on it.
+SLOW_LISTINGS = [("typed", "entries with types"), ("untyped", "entries without types")]
+SLOW_PROGRAMS = ["fileopen", "dialog"]
+SLOW_DRAWN_TO_DIALOG = 0.25  # at most, fileopen's time to a drawn list over dialog's
+SLOW_DRAWN_AIM = 0.15
+SLOW_REQUESTS_PER_ENTRY = 1.5  # at most, fileopen's metadata requests per entry
+
+
+def code_version():
+    """The commit of the checkout this script is in, its date, whether files
+    differ from it, and today's date: what a run's figures are dated by."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    def git(*arguments):
+        done = subprocess.run(["git", "-C", here, *arguments], capture_output=True, text=True)
+        return done.stdout.strip() if done.returncode == 0 else None
+    commit = git("rev-parse", "--short", "HEAD")
+    today = datetime.date.today().isoformat()
+    if commit is None:
+        return {"commit": None, "text": f"code: not in a git checkout; measured {today}"}
+    date = git("log", "-1", "--format=%cs", "HEAD")
+    # The docs are left out: a run rewrites its own figures there.
+    changed = git("status", "--porcelain", "--untracked-files=no", "--", ":/", ":(exclude,top)docs")
+    state = "with uncommitted changes" if changed else "no uncommitted changes"
+    return {"commit": commit, "date": date, "changed": bool(changed), "measured": today,
+            "text": f"code: commit {commit} of {date}, {state}; measured {today}"}
 
 
 def median(values):
@@ -30,6 +57,46 @@ def load_runs(results, size, program):
         with open(path) as f:
             runs.append(json.load(f))
     return runs
+
+
+def load_slow(results):
+    """The slow mount's settings and, per listing and program, the figures of its
+    runs with the file system's counts: {"settings": ..., (listing, program): ...}."""
+    path = os.path.join(results, "slow.json")
+    if not os.path.exists(path):
+        return {"settings": {"skipped": "not measured"}}
+    with open(path) as f:
+        slow = {"settings": json.load(f)}
+    entries = slow["settings"]["files"] + slow["settings"]["directories"]
+    for listing, _ in SLOW_LISTINGS:
+        directory = f"slow-{listing}"
+        for program in SLOW_PROGRAMS:
+            runs = load_runs(results, directory, program)
+            counts = []
+            for path in sorted(glob.glob(os.path.join(results, directory,
+                                                      f"requests-{program}.*.json"))):
+                with open(path) as f:
+                    counts.append(json.load(f))
+            if runs:
+                slow[(listing, program)] = dict(figures(runs), **requests_figures(counts, entries))
+        ls_path = os.path.join(results, directory, "ls.json")
+        if os.path.exists(ls_path):
+            with open(ls_path) as f:
+                ls = json.load(f)
+            slow[(listing, "ls -ln")] = dict({"drawn_ms": ls["ls_ln_ms"]},
+                                             **requests_figures(ls["requests"], entries))
+    return slow
+
+
+def requests_figures(counts, entries):
+    """Metadata requests per entry, the median over the runs, and those of the
+    median run by kind."""
+    if not counts:
+        return {"per_entry": None, "by_kind": {}}
+    ordered = sorted(counts, key=lambda c: c["metadata"])
+    middle = ordered[(len(ordered) - 1) // 2]
+    return {"per_entry": median([c["metadata"] for c in counts]) / entries,
+            "by_kind": middle["requests"]}
 
 
 def figures(runs):
@@ -135,6 +202,48 @@ def print_ratios(data, sizes):
     table("ratios of fileopen to each peer", ["ratio"] + [f"{s:,} files" for s in sizes], rows)
 
 
+def print_slow(slow):
+    settings = slow["settings"]
+    if "files" not in settings:
+        print(f"\nslow mount: not run ({settings['skipped']})")
+        return
+    entries = settings["files"] + settings["directories"]
+    print(f"\nslow mount: {settings['files']:,} files and {settings['directories']} directories"
+          f" on a FUSE passthrough that waits {settings['delay_ms']:g} ms in each metadata"
+          f" request, with no attribute, entry or negative caching in the kernel; medians of"
+          f" {settings['runs']} runs")
+    if settings.get("skipped"):
+        print(f"(not all of it run: {settings['skipped']})")
+    header = ["program"] + [title for _, title in SLOW_LISTINGS]
+    programs = SLOW_PROGRAMS + ["ls -ln"]
+    def cell(listing, program, key, digits):
+        return text(slow.get((listing, program), {}).get(key), digits)
+    table("slow mount: time to a drawn list (ms)", header,
+          [[p if p != "ls -ln" else "ls -ln (floor)"] +
+           [cell(listing, p, "drawn_ms", 1) for listing, _ in SLOW_LISTINGS] for p in programs])
+    table(f"slow mount: metadata requests per entry ({entries:,} entries)", header,
+          [[p] + [cell(listing, p, "per_entry", 2) for listing, _ in SLOW_LISTINGS]
+           for p in programs])
+    kinds = sorted({k for listing, _ in SLOW_LISTINGS
+                    for k in slow.get((listing, "fileopen"), {}).get("by_kind", {})})
+    rows = []
+    for kind in kinds:
+        row = [kind]
+        for listing, _ in SLOW_LISTINGS:
+            n = slow.get((listing, "fileopen"), {}).get("by_kind", {}).get(kind)
+            row.append("-" if n is None else f"{n:,} ({n / entries:.3f})")
+        rows.append(row)
+    table("slow mount: fileopen's requests by kind, the median run (per entry)",
+          ["request"] + [title for _, title in SLOW_LISTINGS], rows)
+    rows = []
+    for key in ("drawn_ms", "per_entry"):
+        rows.append([f"{key} fileopen/dialog"] + [
+            text(ratio(slow.get((listing, "fileopen"), {}).get(key),
+                       slow.get((listing, "dialog"), {}).get(key)), 2)
+            for listing, _ in SLOW_LISTINGS])
+    table("slow mount: ratios of fileopen to dialog", ["ratio"] + header[1:], rows)
+
+
 def print_gbench(gbench, sizes):
     if not gbench:
         return
@@ -200,6 +309,38 @@ def exit_to_dialog(data, size):
     return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}", r <= 1.1)
 
 
+def slow_drawn_to_dialog(slow, listing):
+    a = slow.get((listing, "fileopen"), {}).get("drawn_ms")
+    b = slow.get((listing, "dialog"), {}).get("drawn_ms")
+    r = ratio(a, b)
+    if r is None:
+        return "-", None
+    aim = f"aim {SLOW_DRAWN_AIM} " + ("met" if r <= SLOW_DRAWN_AIM else "not met")
+    return f"{text(a)} / {text(b)} ms = {r:.3f} ({aim})", r <= SLOW_DRAWN_TO_DIALOG
+
+
+def slow_requests(slow, listing):
+    n = slow.get((listing, "fileopen"), {}).get("per_entry")
+    return ("-", None) if n is None else (f"{n:.2f}", n <= SLOW_REQUESTS_PER_ENTRY)
+
+
+def slow_targets(slow):
+    """(target, where, check or None where it was not run) on the slow mount."""
+    settings = slow["settings"]
+    files = f"{settings['files']:,}" if "files" in settings else "-"
+    rows = []
+    for name, check in (
+            (f"slow mount: time to a drawn list <= {SLOW_DRAWN_TO_DIALOG} of dialog's",
+             slow_drawn_to_dialog),
+            (f"slow mount: <= {SLOW_REQUESTS_PER_ENTRY} metadata requests per entry",
+             slow_requests)):
+        for listing, title in SLOW_LISTINGS:
+            measured = any(key[0] == listing for key in slow if isinstance(key, tuple))
+            rows.append((f"{name}, {title}", files,
+                         (lambda c=check, l=listing: c(slow, l)) if measured else None))
+    return rows
+
+
 def targets(sizes):
     """(target, size, check) for every target and size it is set at."""
     every = sorted(sizes)
@@ -219,16 +360,18 @@ def targets(sizes):
     return rows
 
 
-def print_targets(data, sizes):
+def print_targets(data, sizes, slow):
     rows, counts = [], {"holds": 0, "FAILS": 0, "not run": 0, "no figure": 0}
-    for name, size, check in targets(sizes):
-        if size not in sizes:
+    checks = [(name, f"{size:,}", (lambda c=check, s=size: c(data, s)) if size in sizes else None)
+              for name, size, check in targets(sizes)]
+    for name, files, check in checks + slow_targets(slow):
+        if check is None:
             figure, verdict = "-", "not run"
         else:
-            figure, holds = check(data, size)
+            figure, holds = check()
             verdict = "no figure" if holds is None else "holds" if holds else "FAILS"
         counts[verdict] += 1
-        rows.append([name, f"{size:,}", figure, verdict])
+        rows.append([name, files, figure, verdict])
     table("targets", ["target", "files", "figure", "verdict"], rows)
     print("\n" + ", ".join(f"{n} {verdict}" for verdict, n in counts.items() if n))
 
@@ -240,10 +383,13 @@ def main():
     for s in sizes:
         with open(os.path.join(results, str(s), "ls.json")) as f:
             floors[s] = json.load(f)
+    slow = load_slow(results)
+    print(code_version()["text"])
     print_figures(data, floors, sizes)
     print_ratios(data, sizes)
+    print_slow(slow)
     print_gbench(load_gbench(results), sizes)
-    print_targets(data, sizes)
+    print_targets(data, sizes, slow)
 
 
 if __name__ == "__main__":

@@ -28,6 +28,23 @@ install(TARGETS fileopen doscmd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMP
 install(FILES docs/fileopen.1 docs/doscmd.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT manpages)
 
+# Shell completion for both programs, where each shell looks under the prefix:
+# bash-completion and fish in the data directories of XDG_DATA_DIRS, zsh in
+# site-functions (a component of its own, which no package takes). The Debian
+# package puts zsh's into vendor-completions instead, where Debian's zsh looks.
+foreach(program fileopen doscmd)
+    set(completions ${PROJECT_SOURCE_DIR}/packaging/completions)
+    install(FILES ${completions}/${program}.bash RENAME ${program}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT programs)
+    install(FILES ${completions}/${program}.fish
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d COMPONENT programs)
+    install(FILES ${completions}/_${program} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/site-functions
+            COMPONENT zsh-site-functions)
+    install(FILES ${completions}/_${program}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions
+            COMPONENT programs-debian EXCLUDE_FROM_ALL)
+endforeach()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/fileopen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/include/fileopen/version.h

@@ -124,12 +124,32 @@ struct Dialog {
 };
 
 // Driver (driver.cpp)
+// Where a dialog call starts: a DOS directory path ("" for none), and a DOS name
+// in it that the name field holds instead of the mask ("" for none).
+struct DialogStart {
+    std::string directory;
+    std::string name;
+};
+// fileOpenDialog entered as `start` says. The name is taken only where the
+// directory is entered, since it names an entry there.
+std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
+                             std::string& mask, const DialogStart& start);
 void relist(Dialog& dialog);
 void deleteTempFiles(Dialog& dialog);
 
 // Scratch directory (scratchdir.cpp)
-// Sets tempDir from TEMP, TMP or "C:\", makes the private scratch directory in it
-// and names the four TempFiles there; a ScratchDirectoryError when it cannot.
+// Refuses a temporary directory (TEMP, TMP, their default or "C:\") that the
+// dialog could not use with `mask`, before anything is drawn: missing, not a
+// directory, not writable, on none of the drives, open to others for swapping
+// the scratch directory (writable by group or others without the sticky bit),
+// or too long for the command lines. A ScratchDirectoryError names the variable
+// and its value as set, why, and what to do; a drive whose host directory is
+// missing is a DriveTableError of `driveTable` ("DOSDRIVES" or "drive table").
+void checkTempDirectory(const DosServices& dos, const std::string& mask,
+                        const std::string& driveTable);
+// Sets tempDir from the temporary directory once it passes the check above,
+// makes the private scratch directory in it and names the four TempFiles there;
+// a ScratchDirectoryError (or DriveTableError) when it cannot.
 void setUpScratchDirectory(Dialog& dialog);
 
 // Focus order (focusorder.cpp)

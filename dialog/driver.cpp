@@ -17,17 +17,26 @@ namespace {
 // The caller's start directory becomes the current directory of its drive and that
 // drive the current one, as a program that changed there itself would leave them.
 // A directory that cannot be entered leaves the dialog where the probe left it.
-void enterStartDirectory(Dialog& dialog, const std::string& startDirectory) {
+// True when it was entered.
+bool enterStartDirectory(Dialog& dialog, const std::string& startDirectory) {
     if (startDirectory.size() < 2 || startDirectory[1] != ':') {
-        return;
+        return false;
     }
     dialog.dos.errorTrap.lastError = 0;
     dialog.dos.changeDirectory(startDirectory);
     if (dialog.dos.errorTrap.lastError != 0) {
-        return;
+        return false;
     }
     hideCommandOutput(dialog);
     dialog.dos.runCommand(startDirectory.substr(0, 2));
+    return true;
+}
+
+// The caller's start name, in the start directory, replaces the mask in the name
+// field, as a name taken from the file list does.
+void takeStartName(Dialog& dialog, const std::string& name) {
+    dialog.nameText = name;
+    dialog.nameLength = static_cast<int>(name.size());
 }
 
 void exitDialog(Dialog& dialog) {
@@ -106,12 +115,14 @@ class CommandOutputOnConsole {
 // The dialog from its scratch directory to its exit. Memory that runs out in a
 // step, in the dialog's own records and strings or in a DOS service it calls, is
 // that step's failure with the code for it, which the error trap does not pass over.
-void runSteps(Dialog& dialog, const std::string& startDirectory) {
+void runSteps(Dialog& dialog, const DialogStart& start) {
     try {
         setUpScratchDirectory(dialog);
         showCurrentDirectory(dialog);
         probeDrives(dialog);
-        enterStartDirectory(dialog, startDirectory);
+        if (enterStartDirectory(dialog, start.directory) && !start.name.empty()) {
+            takeStartName(dialog, start.name);
+        }
         relist(dialog);
         while (dispatch(dialog)) {
         }
@@ -149,6 +160,11 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 
 std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
                            std::string& mask, const std::string& startDirectory) {
+    return fileOpenDialogAt(console, dos, title, mask, {startDirectory, ""});
+}
+
+std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
+                             std::string& mask, const DialogStart& start) {
     const DialogClaim claim;
     Dialog dialog{console, dosServices(dos), title, mask};
     dialog.dos.errorTrap.on = true;
@@ -159,7 +175,7 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
     try {
-        runSteps(dialog, startDirectory);
+        runSteps(dialog, start);
     } catch (const TerminationRequest&) {
         // Asked to end while waiting for a key: leave nothing behind.
         exitDialog(dialog);

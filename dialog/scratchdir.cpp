@@ -1,11 +1,20 @@
-// The scratch directory: tempDir from the environment, the private directory made
-// in it, and the four scratch files' paths there.
+// The scratch directory: tempDir from the environment and whether it can be
+// used, the private directory made in it, and the four scratch files' paths there.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "dialog/dialog.h"
 #include "fileopen/errors.h"
+#include "platform/dos/directoryservices.h"
 #include "platform/dos/interpreter.h"
 #include "platform/errortrap.h"
 
@@ -18,18 +27,21 @@ namespace {
 constexpr std::size_t scratchNameLength = 6;
 
 struct ChosenTempDir {
-    std::string variable;  // "TEMP", "TMP", or "" for the built-in "C:\"
-    std::string value;
+    std::string variable;  // "TEMP", "TMP", "TMPDIR", or "" for "/tmp" and the built-in "C:\"
+    std::string value;     // as it is set
+    std::string dosPath;   // the directory in DOS form, as the dialog uses it
 };
 
-// The temporary directory as the user set it: TEMP, else TMP, else "C:\".
+// The temporary directory: TEMP, else TMP, else TEMP's default from TMPDIR or
+// /tmp where a drive holds it, else "C:\".
 ChosenTempDir chosenTempDir(const DosServices& dos) {
     for (const char* variable : {"TEMP", "TMP"}) {
-        if (std::string value = dos.environmentValue(variable); !value.empty()) {
-            return {variable, std::move(value)};
+        if (std::string dosPath = dos.environmentValue(variable); !dosPath.empty()) {
+            DosServices::VariableSource source = dos.environmentSource(variable).value();
+            return {std::move(source.variable), std::move(source.value), std::move(dosPath)};
         }
     }
-    return {"", "C:\\"};
+    return {"", "C:\\", "C:\\"};
 }
 
 // tempDir: a value longer than 3 characters gets a "\", whatever it ends in.
@@ -46,23 +58,102 @@ TempFiles tempFilesIn(const std::string& scratchDir) {
             .dirListing = prefix + "dummy4.tmp"};
 }
 
+// What the user can do about a temporary directory that cannot be used: set one
+// that can (TEMP comes before all the others).
+std::string usualFix(const ChosenTempDir& chosen) {
+    const std::string variables = chosen.variable == "TMPDIR" ? "TMPDIR or TEMP" : "TEMP";
+    return "set " + variables + " to a writable directory on one of the drives";
+}
+
+[[noreturn]] void refuse(const ChosenTempDir& chosen, const std::string& reason,
+                         const std::string& fix) {
+    throw ScratchDirectoryError(chosen.variable, chosen.value, reason, fix);
+}
+
+bool isHostForm(const ChosenTempDir& chosen) {
+    return chosen.value.front() == '/';
+}
+
+// The drive the temporary directory lies on, as its DOS form names it.
+char driveOf(const DosServices& dos, const std::string& dosPath) {
+    return dosPath.size() >= 2 && dosPath[1] == ':' ? upperCase(dosPath[0]) : dos.currentDrive();
+}
+
+// A temporary directory that is not there: a drive that does not exist is the
+// drive table's fault, and said so.
+[[noreturn]] void refuseMissing(const DosServices& dos, const ChosenTempDir& chosen,
+                                const std::string& driveTable) {
+    const char letter = driveOf(dos, chosen.dosPath);
+    const std::string drive = std::string(1, letter) + ":";
+    const std::optional<std::string> root = dos.hostPathOf(drive + "\\");
+    if (!root) {
+        refuse(chosen, "there is no drive " + drive, usualFix(chosen));
+    }
+    const std::string mapping = driveTable + ": drive " + drive + " is " + *root + ", which ";
+    struct stat status {};
+    if (stat(root->c_str(), &status) != 0) {
+        throw DriveTableError(mapping + "does not exist (create it, or map " + drive +
+                              " to a directory that exists)");
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        throw DriveTableError(mapping + "is not a directory (map " + drive + " to a directory)");
+    }
+    refuse(chosen, "no such directory", usualFix(chosen));
+}
+
+// The host directory the temporary directory is: usable by this user, on one of
+// the drives, and safe from other users swapping the scratch directory.
+void checkHostDirectory(const DosServices& dos, const ChosenTempDir& chosen,
+                        const std::string& driveTable) {
+    const std::optional<std::string> host =
+        isHostForm(chosen) ? chosen.value : dos.hostPathOf(chosen.dosPath);
+    struct stat status {};
+    if (!host || stat(host->c_str(), &status) != 0) {
+        if (host && errno != ENOENT && errno != ENOTDIR) {
+            refuse(chosen, std::string("cannot be used: ") + std::strerror(errno),
+                   usualFix(chosen));
+        }
+        refuseMissing(dos, chosen, driveTable);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        refuse(chosen, "not a directory", usualFix(chosen));
+    }
+    if (isHostForm(chosen) && !dos.dosPathOf(chosen.value)) {
+        refuse(chosen, "it lies on none of the drives",
+               usualFix(chosen) + ", or add a drive for it to DOSDRIVES");
+    }
+    if (access(host->c_str(), W_OK | X_OK) != 0) {
+        refuse(chosen, "not writable", usualFix(chosen));
+    }
+    if (othersMayReplaceEntries(status)) {
+        std::array<char, 8> mode{};
+        std::snprintf(mode.data(), mode.size(), "%04o", status.st_mode & 07777U);
+        const std::string it = isHostForm(chosen) ? "it" : *host;
+        refuse(chosen,
+               "others may write to " + it + " (mode " + mode.data() +
+                   ") and it has no sticky bit, so they could swap the scratch directory",
+               "chmod +t " + *host + ", or set TEMP to a directory only you can write to");
+    }
+}
+
 // The longest command line the dialog runs lists the files of a typed mask into
 // a scratch file; it must fit the interpreter's limit. The scratch directory is
 // not made yet: a name of its length stands in for it.
-void checkCommandLineRoom(const Dialog& dialog, const ChosenTempDir& chosen) {
-    const std::string mask(std::max(longestName, dialog.mask.size()), '?');
-    const std::string scratchDir = dialog.tempDir + std::string(scratchNameLength, 'X');
+void checkCommandLineRoom(const ChosenTempDir& chosen, const std::string& mask) {
+    const std::string tempDir = tempDirFrom(chosen.dosPath);
+    const std::string anyMask(std::max(longestName, mask.size()), '?');
+    const std::string scratchDir = tempDir + std::string(scratchNameLength, 'X');
     const std::size_t longest =
-        fileListingCommand(mask, tempFilesIn(scratchDir).fileListing).size();
+        fileListingCommand(anyMask, tempFilesIn(scratchDir).fileListing).size();
     if (longest <= longestCommandLine) {
         return;
     }
-    const std::size_t room = longestCommandLine - (longest - dialog.tempDir.size());
-    throw ScratchDirectoryError(
-        chosen.variable, chosen.value,
-        "its DOS path is " + std::to_string(dialog.tempDir.size()) +
-            " characters long, and the dialog's command lines leave room for " +
-            std::to_string(room));
+    const std::size_t room = longestCommandLine - (longest - tempDir.size());
+    refuse(chosen,
+           "its DOS path is " + std::to_string(tempDir.size()) +
+               " characters long, and the dialog's command lines leave room for " +
+               std::to_string(room),
+           "set TEMP to a directory with a shorter DOS path");
 }
 
 std::string randomDirectoryName() {
@@ -88,24 +179,34 @@ void makeScratchDirectory(Dialog& dialog, const ChosenTempDir& chosen) {
             return;
         }
     }
-    throw ScratchDirectoryError(chosen.variable, chosen.value,
-                                errorReportText(dialog.dos.errorTrap.lastError));
+    refuse(chosen, errorReportText(dialog.dos.errorTrap.lastError), usualFix(chosen));
 }
 
 }  // namespace
 
 ScratchDirectoryError::ScratchDirectoryError(const std::string& variable,
-                                             const std::string& tempDir, const std::string& reason)
+                                             const std::string& tempDir, const std::string& reason,
+                                             const std::string& fix)
     : Error("cannot create a private scratch directory in " +
-            (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason),
+            (variable.empty() ? tempDir : variable + "=" + tempDir) + ": " + reason +
+            (fix.empty() ? "" : " (" + fix + ")")),
       variable_(variable),
       tempDir_(tempDir),
-      reason_(reason) {}
+      reason_(reason),
+      fix_(fix) {}
+
+void checkTempDirectory(const DosServices& dos, const std::string& mask,
+                        const std::string& driveTable) {
+    const ChosenTempDir chosen = chosenTempDir(dos);
+    checkHostDirectory(dos, chosen, driveTable);
+    checkCommandLineRoom(chosen, mask);
+}
 
 void setUpScratchDirectory(Dialog& dialog) {
     const ChosenTempDir chosen = chosenTempDir(dialog.dos);
-    dialog.tempDir = tempDirFrom(chosen.value);
-    checkCommandLineRoom(dialog, chosen);
+    checkHostDirectory(dialog.dos, chosen, "DOSDRIVES");
+    checkCommandLineRoom(chosen, dialog.mask);
+    dialog.tempDir = tempDirFrom(chosen.dosPath);
     makeScratchDirectory(dialog, chosen);
     dialog.tempFiles = tempFilesIn(dialog.scratchDir);
 }

@@ -1,14 +1,12 @@
 #include "fileopen/choosefile.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
+#include "dialog/dialog.h"
 #include "dialog/dialogclaim.h"
 #include "fileopen/cp437.h"
 #include "fileopen/errors.h"
@@ -23,42 +21,6 @@
 namespace fileopen {
 
 namespace {
-
-// The reason a host directory cannot hold the dialog's scratch directory, or "".
-std::string unusableBecause(const DosMachine& dos, const std::string& directory) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(directory, error);
-    if (!std::filesystem::exists(status)) {
-        return "no such directory";
-    }
-    if (!std::filesystem::is_directory(status)) {
-        return "not a directory";
-    }
-    if (access(directory.c_str(), W_OK | X_OK) != 0) {
-        return "not writable";
-    }
-    if (!dos.dosPathOf(directory)) {
-        return "it lies on none of the drives";
-    }
-    return "";
-}
-
-// TEMP, else TMP, when it names a host directory: one that cannot be used is
-// refused before anything is drawn, naming the variable, the directory and why.
-void checkTemporaryDirectory(const DosMachine& dos) {
-    for (const char* variable : {"TEMP", "TMP"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') {
-            continue;
-        }
-        if (*value == '/') {
-            if (const std::string reason = unusableBecause(dos, value); !reason.empty()) {
-                throw ScratchDirectoryError(variable, value, reason);
-            }
-        }
-        return;
-    }
-}
 
 std::string workingDirectory() {
     std::error_code error;
@@ -96,11 +58,14 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     call.title = dialogTitle(options.title);
     call.mask = dialogMask(options.mask);
     if (!options.startDirectory.empty()) {
-        call.startDirectory = startDirectoryOf(dos, options.startDirectory);
+        StartPlace start = startPlaceOf(dos, options.startDirectory);
+        call.startDirectory = std::move(start.directory);
+        call.startName = std::move(start.name);
     }
-    checkTemporaryDirectory(dos);
+    checkTempDirectory(dosServices(dos), call.mask, options.driveTable.empty() ? "DOSDRIVES" : "drive table");
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
+    terminal.terminalColours = options.terminalColours;
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
     std::optional<Choice> choice;
     try {

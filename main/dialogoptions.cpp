@@ -77,11 +77,11 @@ std::string dialogMask(std::string_view text) {
     return upperCase(text);
 }
 
-std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory) {
-    const std::string named = "the directory " + quoted(hostDirectory);
-    if (hostDirectory.empty()) {
-        throw OptionError("the directory is empty");
-    }
+namespace {
+
+// startDirectoryOf, with `named` saying in messages what the directory is.
+std::string dosDirectoryOf(const DosMachine& dos, const std::string& hostDirectory,
+                           const std::string& named) {
     int error = 0;
     const std::string real = realPath(hostDirectory, error);
     if (error == ENOENT) {
@@ -105,6 +105,47 @@ std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirec
         throw OptionError(named + " lies on none of the drives (see DOSDRIVES)");
     }
     return *std::move(dosPath);
+}
+
+// A regular file: its directory, resolved as a start directory is, and the name the
+// entry has there. The entry itself is named, not its target, as the directory
+// lists a link.
+StartPlace fileStartOf(const DosMachine& dos, const std::string& hostFile) {
+    const std::size_t slash = hostFile.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : hostFile.substr(0, slash);
+    const std::string name = hostFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    StartPlace place;
+    place.directory =
+        dosDirectoryOf(dos, directory, "the directory of the file " + quoted(hostFile));
+    int error = 0;
+    const std::string real = realPath(directory, error);
+    const std::optional<std::string> dosPath =
+        dos.dosPathOf(real + (real == "/" ? "" : "/") + name);
+    if (error != 0 || !dosPath) {
+        throw OptionError("the file " + quoted(hostFile) +
+                          " lies on none of the drives (see DOSDRIVES)");
+    }
+    place.name = dosPath->substr(dosPath->find_last_of('\\') + 1);
+    return place;
+}
+
+}  // namespace
+
+std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory) {
+    if (hostDirectory.empty()) {
+        throw OptionError("the directory is an empty string");
+    }
+    return dosDirectoryOf(dos, hostDirectory, "the directory " + quoted(hostDirectory));
+}
+
+StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath) {
+    struct stat status {};
+    if (!hostPath.empty() && stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return fileStartOf(dos, hostPath);
+    }
+    return {startDirectoryOf(dos, hostPath), ""};
 }
 
 }  // namespace fileopen

@@ -23,4 +23,15 @@ std::string dialogMask(std::string_view text);
 // absolute) that exists, can be listed and lies on one of the machine's drives.
 std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory);
 
+// Where the dialog starts: a DOS directory, and the DOS name of a file in it for
+// the name field ("" for none: the field holds the mask).
+struct StartPlace {
+    std::string directory;
+    std::string name;
+};
+// The start place of a host path: a directory as startDirectoryOf takes it, or a
+// regular file (a link to one too), which starts in the directory it lies in
+// with its DOS name, as that directory lists it, in the name field.
+StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath);
+
 }  // namespace fileopen

@@ -19,6 +19,7 @@
 #include "fileopen/drivetable.h"
 #include "fileopen/version.h"
 #include "main/doscmdcommandline.h"
+#include "main/interpretercheck.h"
 #include "main/programoutput.h"
 #include "platform/ascii.h"
 #include "platform/dos/dosservices.h"
@@ -142,7 +143,7 @@ constexpr std::string_view helpText =
     "Exit status: 0 the commands ran, 1 a command failed (its DOS message is\n"
     "output as usual; not for commands typed at a terminal), an error report, a\n"
     "DOSPATH without a host path or output that could not be written, 2 usage error\n"
-    "or bad DOSDRIVES. See doscmd(1).\n";
+    "or bad DOSDRIVES or COMSPEC. See doscmd(1).\n";
 
 // Flushes standard output: the status, or 1 when what was written to it did not
 // arrive (which is said on standard error).
@@ -200,6 +201,10 @@ int run(int argc, char** argv) {
     dos.errorTrap.on = true;
     if (!options.dosPathToMap.empty()) {
         return finishOutput(printHostPath(dos, options.dosPathToMap));
+    }
+    if (const std::optional<std::string> problem = interpreterProblem(*machine)) {
+        std::cerr << "doscmd: " << *problem << '\n';
+        return 2;
     }
     if (options.commandWords.empty()) {
         return finishOutput(runSession(dos));

@@ -14,6 +14,7 @@
 #include "fileopen/version.h"
 #include "main/choosefile.h"
 #include "main/fileopencommandline.h"
+#include "main/interpretercheck.h"
 #include "main/programoutput.h"
 #include "platform/utf8.h"
 
@@ -29,7 +30,8 @@ constexpr std::string_view helpText =
     "Usage: fileopen [OPTION]... [DIR]\n"
     "Opens a file-open dialog in the terminal, in the host directory DIR (default:\n"
     "the root of the current drive), and prints the chosen file's full DOS path in\n"
-    "upper case. When the dialog is cancelled it prints an empty line (nothing at\n"
+    "upper case. A file as DIR starts in its directory with its DOS name in the\n"
+    "name field. When the dialog is cancelled it prints an empty line (nothing at\n"
     "all with -0).\n"
     "\n"
     "  -m, --mask=MASK        list the files that match MASK (default *.*): at most\n"
@@ -44,6 +46,7 @@ constexpr std::string_view helpText =
     "  -0, --print0           end the output with a NUL instead of a newline\n"
     "      --cancel-status=N  exit with status N (0-255) on a cancel\n"
     "      --no-mouse         leave the mouse to the terminal (its own text selection)\n"
+    "      --terminal-colours use the terminal's own 16 colours, not the DOS palette\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -60,11 +63,11 @@ constexpr std::string_view helpText =
     "Mouse: a click moves the focus and the highlight, a double click acts as\n"
     "Enter, the wheel scrolls a list; Shift+drag selects text in most terminals.\n"
     "Environment: DOSDRIVES (drive table, default C=/ and D=$HOME), TEMP, TMP,\n"
-    "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM and the locale.\n"
+    "DOSLINKS, COMSPEC, ESCDELAY, NO_COLOR, TERM, COLORTERM and the locale.\n"
     "Exit status: 0 chosen or cancelled, N after a cancel with --cancel-status=N,\n"
     "1 error report (out of memory too), a --host-path choice with no host file or\n"
-    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or no\n"
-    "terminal, 128+N ended by signal N. See fileopen(1).\n";
+    "output that could not be written, 2 usage error, bad DIR, DOSDRIVES or COMSPEC,\n"
+    "or no terminal, 128+N ended by signal N. See fileopen(1).\n";
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
@@ -110,9 +113,9 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
     } catch (const fileopen::TerminationRequest& request) {
         return statusSignalBase + request.signal();
     } catch (const fileopen::ScratchDirectoryError& failure) {
-        return reportFailure(std::string(failure.what()) +
-                                 " (set TEMP or TMP to a writable directory on one of the drives)",
-                             statusError);
+        return reportFailure(failure.what(), statusError);
+    } catch (const fileopen::DriveTableError& failure) {
+        return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::OptionError& failure) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::NoTerminalError& failure) {
@@ -162,6 +165,11 @@ int main(int argc, char** argv) {
         return reportFailure(failure.what(), statusUsage);
     } catch (const fileopen::Error& failure) {
         return reportFailure(failure.what(), statusError);
+    }
+    // Every listing is made by the interpreter: one that cannot be started is
+    // named here, before the terminal is taken, rather than as error 5 over it.
+    if (const std::optional<std::string> problem = fileopen::interpreterProblem(*dos)) {
+        return reportFailure(*problem, statusUsage);
     }
     const int status = runDialog(*dos, options);
     // The terminal is given back and the output written: end here rather than

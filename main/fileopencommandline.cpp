@@ -11,7 +11,13 @@ namespace fileopen {
 namespace {
 
 // Values of the options that have no short form.
-enum LongOnly : int { versionOption = 256, hostPathOption, cancelStatusOption, noMouseOption };
+enum LongOnly : int {
+    versionOption = 256,
+    hostPathOption,
+    cancelStatusOption,
+    noMouseOption,
+    terminalColoursOption
+};
 
 // 0 to 255, written in decimal digits only.
 std::optional<int> exitStatusOf(const std::string& text) {
@@ -46,6 +52,9 @@ void applyFileopenOption(int option, const std::string& value, FileopenCommandLi
             break;
         case noMouseOption:
             line.dialog.mouse = false;
+            break;
+        case terminalColoursOption:
+            line.dialog.terminalColours = true;
             break;
         case '0':
             line.print0 = true;
@@ -82,6 +91,7 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
         {"title", required_argument, nullptr, 't'},
         {"cancel-status", required_argument, nullptr, cancelStatusOption},
         {"no-mouse", no_argument, nullptr, noMouseOption},
+        {"terminal-colours", no_argument, nullptr, terminalColoursOption},
         {nullptr, 0, nullptr, 0},
     };
     FileopenCommandLine line;
@@ -107,7 +117,10 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
     } else if (operands.size() == 1) {
         line.dialog.startDirectory = operands[0];
         if (line.dialog.startDirectory.empty()) {
-            line.usageError = withHint("fileopen", "the directory is empty");
+            line.usageError = withHint("fileopen",
+                                       "DIR is an empty string (name a directory or a file, . for "
+                                       "the working directory, or leave DIR out to start at the "
+                                       "root of the current drive)");
         }
     }
     return line;

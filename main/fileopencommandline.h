@@ -14,7 +14,8 @@ struct FileopenCommandLine {
     bool printHostPath = false;  // --host-path
     bool print0 = false;         // -0, --print0
     int cancelStatus = 0;        // --cancel-status
-    // --no-mouse sets dialog.mouse to false.
+    // --no-mouse sets dialog.mouse to false, --terminal-colours
+    // dialog.terminalColours to true.
     // -t, --title (converted from the locale's characters to UTF-8), -m, --mask
     // (upper-cased) and DIR (as given).
     ChooseOptions dialog;

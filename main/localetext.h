@@ -7,7 +7,8 @@
 namespace fileopen {
 
 // Text in the locale's character set (LC_ALL, LC_CTYPE, LANG) as UTF-8; nothing when
-// it is not valid there. Where that locale is not available the text is taken as UTF-8.
+// it is not valid there. In the C or POSIX locale, and where the locale is not
+// available, the text is taken as UTF-8.
 std::optional<std::string> localeTextToUtf8(const std::string& text);
 
 }  // namespace fileopen

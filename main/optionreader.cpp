@@ -4,6 +4,19 @@
 
 namespace fileopen {
 
+namespace {
+
+// "--a", "--a or --b", "--a, --b or --c".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return text;
+}
+
+}  // namespace
+
 OptionReader::OptionReader(const std::vector<std::string>& arguments, const char* shortOptions,
                            const option* longOptions)
     : words_(arguments), shortOptions_(shortOptions), longOptions_(longOptions) {
@@ -39,7 +52,27 @@ std::string OptionReader::problem(int result) const {
     if (word.rfind("--", 0) == 0 && word.find('=') != std::string_view::npos && optopt != 0) {
         return "option '" + option + "' takes no value";
     }
+    if (const std::vector<std::string> candidates = longOptionsStartingWith(word);
+        optopt == 0 && candidates.size() > 1) {
+        return "option '" + option + "' is ambiguous: it may be " + listed(candidates);
+    }
     return "unknown option '" + option + "'";
+}
+
+// The long options whose names start as the long option word's name does
+// ("--h" for --help and --host-path), as "--name"; none for another word.
+std::vector<std::string> OptionReader::longOptionsStartingWith(std::string_view word) const {
+    std::vector<std::string> names;
+    if (word.rfind("--", 0) != 0) {
+        return names;
+    }
+    const std::string_view name = word.substr(2, word.find('=') - 2);
+    for (const option* o = longOptions_; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).rfind(name, 0) == 0) {
+            names.push_back("--" + std::string(o->name));
+        }
+    }
+    return names;
 }
 
 std::string_view OptionReader::lastWord() const {

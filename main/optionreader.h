@@ -37,6 +37,7 @@ class OptionReader {
     std::string_view lastWord() const;
     std::string refusedOption() const;
     bool isNamedBy(std::string_view word) const;
+    std::vector<std::string> longOptionsStartingWith(std::string_view word) const;
 
     std::vector<std::string> words_;
     std::vector<char*> pointers_;

@@ -1,5 +1,6 @@
 #include "main/programsequence.h"
 
+#include "dialog/dialog.h"
 #include "fileopen/fileopendialog.h"
 
 namespace fileopen {
@@ -10,7 +11,8 @@ std::string runProgramSequence(Console& console, DosMachine& dos, const DialogCa
     console.clearScreen();
     // A copy: the dialog stores the mask the user applies into it.
     std::string mask = call.mask;
-    std::string result = fileOpenDialog(console, dos, call.title, mask, call.startDirectory);
+    std::string result =
+        fileOpenDialogAt(console, dos, call.title, mask, {call.startDirectory, call.startName});
     console.setColour(7, 0);
     console.clearScreen();
     console.printLine(result);

@@ -16,6 +16,9 @@ struct DialogCall {
         "ffnen";
     std::string mask = "*.*";
     std::string startDirectory;  // a DOS directory path; "" for the root of the current drive
+    // A DOS name in the start directory for the name field, where Enter accepts it;
+    // "" for the mask.
+    std::string startName;
 };
 
 // Text screen, colours, clear; the dialog ("Datei öffnen" and "*.*" unless told

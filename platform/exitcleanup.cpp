@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -52,25 +53,67 @@ bool isDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Removes every entry of the directory that is not itself a directory.
-void emptyDirectory(int directoryFd) {
+// Calls visit(name, inode) for every entry of the directory but "." and "..",
+// from its start, until visit returns true; true when one did.
+template <typename Visit>
+bool forEachEntry(int directoryFd, Visit visit) {
     alignas(8) std::array<char, 4096> buffer{};
     if (lseek(directoryFd, 0, SEEK_SET) < 0) {
-        return;
+        return false;
     }
     for (;;) {
         const long got = syscall(SYS_getdents64, directoryFd, buffer.data(), buffer.size());
         if (got <= 0) {
-            return;
+            return false;
         }
         for (long at = 0; at < got;) {
             const auto* record = reinterpret_cast<const DirectoryRecord*>(buffer.data() + at);
-            if (!isDot(record->name)) {
-                unlinkat(directoryFd, record->name, 0);
+            if (!isDot(record->name) && visit(record->name, record->inode)) {
+                return true;
             }
             at += record->length;
         }
     }
+}
+
+// Removes every entry of the directory that is not itself a directory.
+void emptyDirectory(int directoryFd) {
+    forEachEntry(directoryFd, [directoryFd](const char* name, std::uint64_t) {
+        unlinkat(directoryFd, name, 0);
+        return false;
+    });
+}
+
+bool isSameDirectory(const struct stat& a, const struct stat& b) {
+    return S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the entry `name` of the parent when it is the directory `held` (not
+// another one put in its place), empty as it must be.
+bool removeIfHeld(int parentFd, const char* name, const struct stat& held) {
+    struct stat entry {};
+    if (fstatat(parentFd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!isSameDirectory(entry, held)) {
+        errno = ENOENT;
+        return false;
+    }
+    return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+// The same for the directory under whatever name it has in the parent now.
+bool removeRenamed(int parentFd, const struct stat& held) {
+    const int listed = openat(parentFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
+        return false;
+    }
+    const bool removed =
+        forEachEntry(listed, [parentFd, &held](const char* name, std::uint64_t inode) {
+            return inode == held.st_ino && removeIfHeld(parentFd, name, held);
+        });
+    close(listed);
+    return removed;
 }
 
 }  // namespace
@@ -138,7 +181,19 @@ void dropTerminal(int slot) {
 
 bool removeDirectory(int parentFd, int directoryFd, const char* name) {
     emptyDirectory(directoryFd);
-    return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+    struct stat held {};
+    if (fstat(directoryFd, &held) != 0) {
+        return false;
+    }
+    if (removeIfHeld(parentFd, name, held)) {
+        return true;
+    }
+    const int error = errno;
+    if (removeRenamed(parentFd, held)) {
+        return true;
+    }
+    errno = error;
+    return false;
 }
 
 void runAll() {

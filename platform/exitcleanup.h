@@ -20,8 +20,11 @@ void dropDirectory(int slot);
 int addTerminal(int fd, const termios& modes, std::string_view restoreBytes);
 void dropTerminal(int slot);
 
-// Empties and removes a directory as addDirectory describes it, without following
-// links; false when it could not be removed. Async-signal-safe.
+// Empties and removes a directory as addDirectory describes it, through its
+// descriptors: its files without following links, then the directory itself
+// under the name it has in the parent now (renamed or not), never another entry
+// put in its place; false (errno set) when it could not be removed.
+// Async-signal-safe.
 bool removeDirectory(int parentFd, int directoryFd, const char* name);
 
 // Writes all the bytes, as far as the descriptor takes them. Async-signal-safe.

@@ -19,7 +19,9 @@ struct ChooseOptions {
     // and ". - * ?"; upper-cased.
     std::string mask = "*.*";
     // A host directory to start in (relative to the working directory, or
-    // absolute); empty for the root of the current drive.
+    // absolute); empty for the root of the current drive. A regular file here
+    // starts in its directory with the file's DOS name in the name field, where
+    // Enter accepts it (the mask still chooses the files listed).
     std::string startDirectory;
     // The drives; empty for DOSDRIVES, or C=/ and D=$HOME without it.
     DriveTable driveTable;
@@ -31,6 +33,10 @@ struct ChooseOptions {
     // acts as Enter, the wheel scrolls a list. Off, the mouse stays with the
     // terminal for its own text selection.
     bool mouse = true;
+    // Draw in the terminal's own 16 colours, as its colour scheme shows them.
+    // Otherwise, on a terminal that takes 256 colours or exact ones, the dialog is
+    // drawn in the DOS palette itself.
+    bool terminalColours = false;
 };
 
 struct Choice {
@@ -44,13 +50,14 @@ struct Choice {
 
 // Opens the terminal, runs the dialog as fileopen does and gives the terminal back;
 // nothing when the user cancelled. Every failure throws fileopen::Error (see
-// errors.h): a bad title, mask or start directory (OptionError) and a bad drive
-// table (DriveTableError) before anything is drawn, no terminal (NoTerminalError),
-// the dialog's own failures (FatalError, ScratchDirectoryError; memory that runs
-// out in the dialog is FatalError 7), and a termination signal while it waited
-// for a key (TerminationRequest, after which the program should end). Memory that
-// runs out before the dialog, and a call while another thread's dialog is open
-// (one dialog at a time in a process), throw a plain Error.
+// errors.h): a bad title, mask or start directory (OptionError), a bad drive
+// table (DriveTableError) and a temporary directory that cannot hold the scratch
+// directory (ScratchDirectoryError) before anything is drawn, no terminal
+// (NoTerminalError), the dialog's own failures (FatalError, ScratchDirectoryError;
+// memory that runs out in the dialog is FatalError 7), and a termination signal
+// while it waited for a key (TerminationRequest, after which the program should
+// end). Memory that runs out before the dialog, and a call while another thread's
+// dialog is open (one dialog at a time in a process), throw a plain Error.
 FILEOPEN_API std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen

@@ -27,22 +27,27 @@ class FILEOPEN_API FatalError : public Error {
 };
 
 // No private scratch directory can be made in the temporary directory (missing,
-// not writable, or too long for the command lines that name it). Thrown before
-// anything of the dialog is drawn.
+// not writable, writable by others without the sticky bit, or too long for the
+// command lines that name it). Thrown before anything of the dialog is drawn.
+// what() is "cannot create a private scratch directory in VARIABLE=VALUE: REASON
+// (FIX)".
 class FILEOPEN_API ScratchDirectoryError : public Error {
   public:
-    // `variable` is "TEMP" or "TMP" when one of them named the directory, "" when
-    // neither did; `tempDir` is the directory as the dialog used it.
+    // `variable` is the variable that named the directory: "TEMP", "TMP", or
+    // "TMPDIR" for TEMP's default; "" when none did ("/tmp", "C:\"). `tempDir` is
+    // its value as it is set; `fix` what the user can do ("" for nothing said).
     ScratchDirectoryError(const std::string& variable, const std::string& tempDir,
-                          const std::string& reason);
+                          const std::string& reason, const std::string& fix = "");
     const std::string& variable() const { return variable_; }
     const std::string& tempDir() const { return tempDir_; }
     const std::string& reason() const { return reason_; }
+    const std::string& fix() const { return fix_; }
 
   private:
     std::string variable_;
     std::string tempDir_;
     std::string reason_;
+    std::string fix_;
 };
 
 // The program was asked to end (SIGINT, SIGTERM, SIGHUP) while the dialog waited

@@ -15,7 +15,8 @@ namespace fileopen {
 // the user applies in the dialog is stored back into it. Drive and directory
 // changes made in the dialog stay in force afterwards. A failure the error trap
 // does not pass over throws FatalError (memory that runs out in the dialog is
-// code 7); the scratch directory cannot be made, ScratchDirectoryError; a
+// code 7); the scratch directory cannot be made, ScratchDirectoryError
+// (DriveTableError when the drive that would hold it has no host directory); a
 // termination signal, TerminationRequest. One dialog runs at a time in a
 // process: called while another thread's dialog runs, it throws Error at once.
 FILEOPEN_API std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,

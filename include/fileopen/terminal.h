@@ -1,7 +1,8 @@
 // The console on the user's terminal: the screen model drawn with ncursesw, keys
-// read from the terminal and decoded. A terminal smaller than the screen shows a
-// notice of the size it needs instead, until it is large enough; keys are read
-// meanwhile as always.
+// read from the terminal and decoded. A larger terminal shows the screen in its
+// middle, the rest in the palette's black; a smaller one shows a notice of the
+// size it needs instead, until it is large enough; keys are read meanwhile as
+// always.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,11 @@ struct TerminalOptions {
     // same are read past; with it on, most terminals still select text with Shift
     // held.
     bool mouse = true;
+    // Draw in the terminal's own 16 colours (8 where it has no more), as its
+    // colour scheme shows them. Otherwise, on a terminal that takes 256 colours
+    // or exact ones (COLORTERM=truecolor or 24bit), the screen is drawn in the
+    // DOS palette itself.
+    bool terminalColours = false;
 };
 
 class FILEOPEN_API TerminalConsole : public Console {
@@ -42,8 +48,9 @@ class FILEOPEN_API TerminalConsole : public Console {
   protected:
     void show(const TextScreen& screen) override;
     std::string nextKey() override;
-    // Mouse events name the terminal's cells, which are the screen's: the screen
-    // is shown from the terminal's top left corner.
+    // Mouse events name the screen's cells: those over the terminal's cells
+    // around the screen, or while the terminal is too small for it, are passed
+    // over.
     InputEvent nextInput() override;
     void ring() override;
 

@@ -28,7 +28,7 @@ bool isPlainBlankRow(const TextScreen& screen, int row) {
     return true;
 }
 
-std::string finalRowText(const TextScreen& screen, int row, bool utf8, int terminalColours) {
+std::string finalRowText(const TextScreen& screen, int row, bool utf8, ColourMode colours) {
     int last = screenColumns;
     while (last > 0 && isPlainBlank(screen.cell(row, last))) {
         --last;
@@ -38,9 +38,9 @@ std::string finalRowText(const TextScreen& screen, int row, bool utf8, int termi
     for (int column = 1; column <= last; ++column) {
         const Cell& cell = screen.cell(row, column);
         const bool plain = isPlainBlank(cell) || (cell.text == 7 && cell.background == 0);
-        const std::string wanted = plain ? std::string()
-                                         : selectGraphicRendition(terminalStyle(
-                                               cell.text, cell.background, terminalColours));
+        const std::string wanted =
+            plain ? std::string()
+                  : selectGraphicRendition(terminalStyle(cell.text, cell.background, colours));
         if (wanted != current) {
             text += wanted.empty() ? "\x1b[0m" : wanted;
             current = wanted;
@@ -55,7 +55,7 @@ std::string finalRowText(const TextScreen& screen, int row, bool utf8, int termi
 
 }  // namespace
 
-std::string finalScreenText(const TextScreen& screen, bool utf8, int terminalColours) {
+std::string finalScreenText(const TextScreen& screen, bool utf8, ColourMode colours) {
     int lastRow = screenRows;
     while (lastRow > 0 && isPlainBlankRow(screen, lastRow)) {
         --lastRow;
@@ -67,7 +67,7 @@ std::string finalScreenText(const TextScreen& screen, bool utf8, int terminalCol
             text += "\r\n";
         }
         if (row <= lastRow) {
-            text += finalRowText(screen, row, utf8, terminalColours);
+            text += finalRowText(screen, row, utf8, colours);
         }
     }
     if (rows > screen.cursorRow()) {

@@ -46,6 +46,25 @@ std::optional<char> lineDrawingCharacter(std::uint8_t byte) {
     return lineDrawings[byte - firstLineDrawing];
 }
 
+LineDrawingSet lineDrawingSetOf(std::string_view acsc) {
+    LineDrawingSet set;
+    for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
+        const auto vt100 = static_cast<unsigned char>(acsc[at]);
+        if (vt100 < set.sent.size()) {
+            set.sent[vt100] = acsc[at + 1];
+        }
+    }
+    return set;
+}
+
+std::optional<char> inLineDrawingSet(const LineDrawingSet& set, char vt100) {
+    const auto index = static_cast<unsigned char>(vt100);
+    if (index >= set.sent.size() || set.sent[index] == '\0') {
+        return std::nullopt;
+    }
+    return set.sent[index];
+}
+
 char asciiLookAlike(std::uint8_t byte) {
     if (byte < controlLookAlikes.size()) {
         return controlLookAlikes[byte];

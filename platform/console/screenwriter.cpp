@@ -1,9 +1,5 @@
 #include "platform/console/screenwriter.h"
 
-#include <algorithm>
-
-#include "platform/console/lookalikes.h"
-
 namespace fileopen {
 
 namespace {
@@ -86,8 +82,9 @@ std::string glyphOf(const Cell& cell, const GlyphSet& glyphs, bool& lineDrawing)
     if (glyphs.utf8) {
         return glyphText(character, true);
     }
+    const std::optional<char> vt100 = lineDrawingCharacter(character);
     const std::optional<char> line =
-        glyphs.enterLineDrawing.empty() ? std::nullopt : lineDrawingCharacter(character);
+        vt100 ? inLineDrawingSet(glyphs.lineDrawing, *vt100) : std::nullopt;
     std::string sent;
     if (line.has_value() != lineDrawing) {
         sent = line ? glyphs.enterLineDrawing : glyphs.leaveLineDrawing;
@@ -97,14 +94,23 @@ std::string glyphOf(const Cell& cell, const GlyphSet& glyphs, bool& lineDrawing)
     return sent;
 }
 
+// Notes where the cursor is after text that ended in a terminal column: after the
+// last column the terminal waits to wrap, so the next move is absolute.
+void noteCursorAfter(TerminalPicture& picture, int row, int lastColumn, int terminalColumns) {
+    picture.row = row;
+    picture.column = lastColumn >= terminalColumns ? 0 : lastColumn + 1;
+}
+
 class RowWriter {
   public:
-    RowWriter(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs)
-        : screen_(screen), picture_(picture), glyphs_(glyphs) {}
+    RowWriter(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
+              const ScreenPlacement& placement)
+        : screen_(screen), picture_(picture), glyphs_(glyphs), placement_(placement) {}
 
-    // Sends the cells [first, last] of a row.
+    // Sends the cells [first, last] of a screen row.
     void write(int row, int first, int last, std::string& out) {
-        out += cursorMove(picture_.row, picture_.column, row, first);
+        const int terminalRow = placement_.top + row;
+        out += cursorMove(picture_.row, picture_.column, terminalRow, placement_.left + first);
         for (int column = first; column <= last; ++column) {
             const Cell& cell = screen_.cell(row, column);
             const TerminalStyle style = terminalStyle(cell.text, cell.background, glyphs_.colours);
@@ -113,16 +119,49 @@ class RowWriter {
             out += glyphOf(cell, glyphs_, picture_.lineDrawing);
             picture_.cells[row - 1][column - 1] = cell;
         }
-        picture_.row = row;
-        // After the last column the terminal waits to wrap: the next move is absolute.
-        picture_.column = last == screenColumns ? 0 : last + 1;
+        noteCursorAfter(picture_, terminalRow, placement_.left + last, placement_.terminalColumns);
     }
 
   private:
     const TextScreen& screen_;
     TerminalPicture& picture_;
     const GlyphSet& glyphs_;
+    const ScreenPlacement& placement_;
 };
+
+// Blanks terminal cells [first, last] of a row in the style.
+void blankCells(int row, int first, int last, const TerminalStyle& style, TerminalPicture& picture,
+                const ScreenPlacement& placement, std::string& out) {
+    if (first > last) {
+        return;
+    }
+    out += cursorMove(picture.row, picture.column, row, first);
+    out += styleChange(picture.style, style);
+    picture.style = style;
+    out.append(static_cast<std::size_t>(last - first) + 1, ' ');
+    noteCursorAfter(picture, row, last, placement.terminalColumns);
+}
+
+// The terminal's rows and columns around the screen in the palette's black, where
+// that is not what a cleared terminal shows.
+void blankAround(const ScreenPlacement& placement, const GlyphSet& glyphs, TerminalPicture& picture,
+                 std::string& out) {
+    const TerminalStyle black = terminalStyle(7, 0, glyphs.colours);
+    if (black == TerminalStyle{}) {
+        return;
+    }
+    const int firstScreenRow = placement.top + 1;
+    const int lastScreenRow = placement.top + placement.shownRows();
+    for (int row = 1; row <= placement.terminalRows; ++row) {
+        if (row < firstScreenRow || row > lastScreenRow) {
+            blankCells(row, 1, placement.terminalColumns, black, picture, placement, out);
+            continue;
+        }
+        blankCells(row, 1, placement.left, black, picture, placement, out);
+        blankCells(row, placement.left + placement.shownColumns() + 1, placement.terminalColumns,
+                   black, picture, placement, out);
+    }
+}
 
 bool changed(const TextScreen& screen, const TerminalPicture& picture, int row, int column) {
     return !picture.valid || screen.cell(row, column) != picture.cells[row - 1][column - 1];
@@ -157,10 +196,23 @@ std::string styleChange(const std::optional<TerminalStyle>& current, const Termi
     return changes.size() < fromScratch.size() ? changes : fromScratch;
 }
 
+GlyphSet glyphSetOf(bool utf8, ColourMode colours, const std::string& acsc,
+                    const std::string& enterLineDrawing, const std::string& leaveLineDrawing) {
+    GlyphSet glyphs;
+    glyphs.utf8 = utf8;
+    glyphs.colours = colours;
+    if (!enterLineDrawing.empty() && !leaveLineDrawing.empty()) {
+        glyphs.enterLineDrawing = enterLineDrawing;
+        glyphs.leaveLineDrawing = leaveLineDrawing;
+        glyphs.lineDrawing = lineDrawingSetOf(acsc);
+    }
+    return glyphs;
+}
+
 std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
-                         int rows, int columns) {
-    rows = std::min(rows, screenRows);
-    columns = std::min(columns, screenColumns);
+                         const ScreenPlacement& placement) {
+    const int rows = placement.shownRows();
+    const int columns = placement.shownColumns();
     std::string out;
     if (!picture.valid) {
         const TerminalStyle plain;
@@ -174,8 +226,9 @@ std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, con
             out += glyphs.leaveLineDrawing;
             picture.lineDrawing = false;
         }
+        blankAround(placement, glyphs, picture, out);
     }
-    RowWriter writer(screen, picture, glyphs);
+    RowWriter writer(screen, picture, glyphs, placement);
     for (int row = 1; row <= rows; ++row) {
         int column = 1;
         while (column <= columns) {

@@ -8,36 +8,45 @@
 #include <string>
 
 #include "fileopen/textscreen.h"
+#include "platform/console/lookalikes.h"
+#include "platform/console/screenplacement.h"
 #include "platform/console/terminalenv.h"
 
 namespace fileopen {
 
-// How the terminal takes glyphs.
+// How the terminal takes glyphs and colours.
 struct GlyphSet {
     bool utf8 = true;  // every glyph as its Unicode character
-    // Otherwise: box characters through the terminal's line-drawing set where it has
-    // one (these switch it on and off), the rest as ASCII look-alikes.
+    // Otherwise: each box character through the terminal's line-drawing set where
+    // the set holds it (these switch it on and off), the rest as ASCII look-alikes.
     std::string enterLineDrawing;
     std::string leaveLineDrawing;
-    int colours = 0;  // of the terminal; below 8 it is drawn without colours
+    LineDrawingSet lineDrawing;
+    ColourMode colours = ColourMode::None;
 };
+
+// The glyph set of a terminal from its capabilities: acsc (the line-drawing
+// characters it has), smacs and rmacs (the set on and off; without both, no
+// line drawing).
+GlyphSet glyphSetOf(bool utf8, ColourMode colours, const std::string& acsc,
+                    const std::string& enterLineDrawing, const std::string& leaveLineDrawing);
 
 // What the terminal shows, as far as the writer knows.
 struct TerminalPicture {
     std::array<std::array<Cell, screenColumns>, screenRows> cells{};
     bool valid = false;  // cells hold what the terminal shows
-    int row = 0;         // the cursor, 1-based; 0 when not known
+    int row = 0;         // the cursor on the terminal, 1-based; 0 when not known
     int column = 0;
     std::optional<TerminalStyle> style;  // the colours in force; nothing when not known
     bool lineDrawing = false;            // the line-drawing set is on
 };
 
-// The bytes that bring the terminal from the picture to the screen, over the
-// visible part (rows x columns from the top left, at most the screen's). A picture
-// that is not valid is drawn whole, from a cleared terminal. The picture is
-// brought up to date.
+// The bytes that bring the terminal from the picture to the screen, placed on the
+// terminal as `placement` says (the part the terminal shows). A picture that is
+// not valid is drawn whole, from a cleared terminal, the rows and columns around
+// the screen in the palette's black. The picture is brought up to date.
 std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
-                         int rows, int columns);
+                         const ScreenPlacement& placement);
 
 // The shortest sequence that moves the cursor between two cells (1-based; a `from`
 // row or column of 0 is not known).

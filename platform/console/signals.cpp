@@ -3,17 +3,54 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/exitcleanup.h"
 
 namespace fileopen {
 
 namespace {
+
+// Signals that ask the program to end: noted, and answered at the next key wait.
+constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action is not to end the program: to be ignored, to
+// stop it or to let it go on; and the two that no handler can take. Every other
+// signal ends a program by default, with or without a core dump.
+constexpr std::array<int, 9> notEndingSignals{SIGCHLD, SIGURG,  SIGWINCH, SIGCONT, SIGTSTP,
+                                              SIGTTIN, SIGTTOU, SIGKILL,  SIGSTOP};
+// Ending by default, but ignored here: a file-size limit is then a failed write.
+constexpr int ignoredSignal = SIGXFSZ;
+// Signals a program's own fault raises: caught whatever they were set to, since
+// going on after one that is ignored is undefined.
+constexpr std::array<int, 7> faultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                          SIGTRAP, SIGSYS, SIGABRT};
+// Not ending, but changed by the terminal library: stops and resizes.
+constexpr std::array<int, 2> libraryChangedSignals{SIGTSTP, SIGWINCH};
+
+template <std::size_t size>
+bool isOneOf(int signal, const std::array<int, size>& signals) {
+    return std::find(signals.begin(), signals.end(), signal) != signals.end();
+}
+
+// Every signal number this process may install a handler for whose default
+// action ends it. Numbers the C library keeps for itself are refused by
+// sigaction and left out.
+std::vector<int> endingSignals() {
+    std::vector<int> signals;
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        struct sigaction current {};
+        if (!isOneOf(signal, notEndingSignals) && sigaction(signal, nullptr, &current) == 0) {
+            signals.push_back(signal);
+        }
+    }
+    return signals;
+}
 
 // The values a signal handler may safely write: the request noted, and whether
 // the program went on after a stop.
@@ -46,16 +83,19 @@ extern "C" void noteSignal(int signal) {
     noted = signal;
 }
 
-void installHandler(int signal, void (*handler)(int), int flags) {
+// A signal that whoever started the program chose to ignore (nohup, trap '' HUP)
+// stays ignored.
+bool ignoredByTheCaller(int signal) {
+    struct sigaction current {};
+    return !isOneOf(signal, faultSignals) && sigaction(signal, nullptr, &current) == 0 &&
+           (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// While a handler runs, every other ending signal waits.
+void installHandler(int signal, void (*handler)(int), int flags, const sigset_t& ending) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int blocked : requestSignals) {
-        sigaddset(&action.sa_mask, blocked);
-    }
-    for (const int blocked : immediateSignals) {
-        sigaddset(&action.sa_mask, blocked);
-    }
+    action.sa_mask = ending;
     action.sa_flags = flags;
     sigaction(signal, &action, nullptr);
 }
@@ -109,29 +149,45 @@ TerminationRequest::TerminationRequest(int signal)
     : Error("ended by signal " + std::to_string(signal)), signal_(signal) {}
 
 SignalHandlers currentSignalHandlers() {
-    SignalHandlers handlers;
-    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
-        sigaction(changedSignals[i], nullptr, &handlers.actions[i]);
+    std::vector<int> changed = endingSignals();
+    changed.insert(changed.end(), libraryChangedSignals.begin(), libraryChangedSignals.end());
+    SignalHandlers saved;
+    for (const int signal : changed) {
+        SignalHandler handler{signal, {}};
+        sigaction(signal, nullptr, &handler.action);
+        saved.handlers.push_back(handler);
     }
-    return handlers;
+    return saved;
 }
 
-void restoreSignalHandlers(const SignalHandlers& handlers) {
-    for (std::size_t i = 0; i < changedSignals.size(); ++i) {
-        sigaction(changedSignals[i], &handlers.actions[i], nullptr);
+void restoreSignalHandlers(const SignalHandlers& saved) {
+    for (const SignalHandler& handler : saved.handlers) {
+        sigaction(handler.signal, &handler.action, nullptr);
     }
 }
 
 void catchTerminationSignals() {
     noted = 0;
     useAlternateStack();
-    for (const int signal : requestSignals) {
-        installHandler(signal, noteSignal, 0);  // no SA_RESTART: a waiting poll returns
+    const std::vector<int> ending = endingSignals();
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : ending) {
+        sigaddset(&blocked, signal);
     }
-    for (const int signal : immediateSignals) {
-        installHandler(signal, endAtOnce, SA_ONSTACK);
+    for (const int signal : ending) {
+        if (ignoredByTheCaller(signal)) {
+            continue;
+        }
+        if (signal == ignoredSignal) {
+            ::signal(signal, SIG_IGN);
+        } else if (isOneOf(signal, requestSignals)) {
+            // No SA_RESTART: a waiting poll returns.
+            installHandler(signal, noteSignal, 0, blocked);
+        } else {
+            installHandler(signal, endAtOnce, SA_ONSTACK, blocked);
+        }
     }
-    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int pendingTerminationSignal() {

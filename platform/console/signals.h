@@ -1,62 +1,47 @@
 // The signals that would end the program: requests to end it (SIGINT, SIGTERM,
-// SIGHUP) while it waits for a key, and every other ending signal, after which
-// the terminal is given back and the program's own directories removed.
+// SIGHUP) while it waits for a key, and every other signal whose default action
+// ends a program, after which the terminal is given back and the program's own
+// directories removed.
 #pragma once
 
 #include <signal.h>
 
-#include <array>
-#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "fileopen/errors.h"
 
 namespace fileopen {
 
-// Signals that ask the program to end: noted, and answered at the next key wait.
-inline constexpr std::array<int, 3> requestSignals{SIGINT, SIGTERM, SIGHUP};
-// Signals that end it at once, after the clean-up.
-inline constexpr std::array<int, 13> immediateSignals{SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
-                                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
-                                                      SIGFPE,  SIGILL,    SIGABRT};
-// The others whose handlers change: stops, resizes, the file-size limit.
-inline constexpr std::array<int, 3> otherChangedSignals{SIGTSTP, SIGWINCH, SIGXFSZ};
-
-// The signals whose handlers the terminal layer and its terminal library change,
-// to put back when the terminal is given back.
-inline constexpr auto changedSignals = [] {
-    std::array<int, requestSignals.size() + immediateSignals.size() + otherChangedSignals.size()>
-        all{};
-    std::size_t at = 0;
-    for (const int signal : requestSignals) {
-        all[at++] = signal;
-    }
-    for (const int signal : immediateSignals) {
-        all[at++] = signal;
-    }
-    for (const int signal : otherChangedSignals) {
-        all[at++] = signal;
-    }
-    return all;
-}();
+// The handlers, before, of every signal whose handler the terminal layer and its
+// terminal library change (the ending signals, stops, resizes), to put back when
+// the terminal is given back.
+struct SignalHandler {
+    int signal = 0;
+    struct sigaction action {};
+};
 struct SignalHandlers {
-    std::array<struct sigaction, changedSignals.size()> actions{};
+    std::vector<SignalHandler> handlers;
 };
 SignalHandlers currentSignalHandlers();
-void restoreSignalHandlers(const SignalHandlers& handlers);
+void restoreSignalHandlers(const SignalHandlers& saved);
 
-// Installs the handlers for every signal that would end the program.
+// Installs the handlers for every signal whose default action ends the program
+// (with or without a core dump): every signal up to SIGRTMAX that a handler can
+// take but those ignored by default (SIGCHLD, SIGURG, SIGWINCH), the stops
+// (SIGTSTP, SIGTTIN, SIGTTOU) and SIGCONT.
 // - SIGINT, SIGTERM, SIGHUP: the first one is only noted; a console's pollKey then
 //   throws TerminationRequest, so that the dialog removes its scratch files and the
 //   terminal is given back. A second one, when the program did not get there,
 //   ends it at once. A signal noted before, which an earlier caller has answered,
 //   is forgotten.
-// - SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF and the
-//   faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT end it at once.
+// - SIGXFSZ is ignored, so that a file-size limit is the write failure it is.
+// - Every other one ends it at once: SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+//   SIGIO, the real-time signals and the rest, and the faults SIGSEGV, SIGBUS,
+//   SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT.
 // Ending at once first undoes what exitCleanup holds (the terminal given back, the
 // private directories removed), then the signal takes its default action, with a
 // core dump where that gives one. Ending signals that arrive meanwhile wait.
-// SIGXFSZ is ignored, so that a file-size limit is the write failure it is.
 void catchTerminationSignals();
 // The signal noted since the handlers were installed, 0 when none.
 int pendingTerminationSignal();

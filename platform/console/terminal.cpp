@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -24,10 +26,12 @@
 #include "platform/console/keydecoder.h"
 #include "platform/console/keys.h"
 #include "platform/console/lookalikes.h"
+#include "platform/console/screenplacement.h"
 #include "platform/console/screenwriter.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
 #include "platform/exitcleanup.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -57,13 +61,65 @@ void closeStreams(std::FILE* input, std::FILE* output) {
     }
 }
 
+// The terminal that `fd` is open on, opened once more by its name for `flags`
+// (O_RDONLY or O_WRONLY); nullptr when fd is no terminal, or its name no longer
+// leads to the same device.
+std::FILE* reopenedTerminal(int fd, int flags) {
+    std::array<char, PATH_MAX> name{};
+    struct stat known {};
+    if (isatty(fd) == 0 || ttyname_r(fd, name.data(), name.size()) != 0 || fstat(fd, &known) != 0) {
+        return nullptr;
+    }
+    const int again = ::open(name.data(), flags | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (again < 0 || fstat(again, &opened) != 0 || !S_ISCHR(opened.st_mode) ||
+        opened.st_rdev != known.st_rdev) {
+        if (again >= 0) {
+            ::close(again);
+        }
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(again, flags == O_RDONLY ? "r" : "w");
+    if (stream == nullptr) {
+        ::close(again);
+    }
+    return stream;
+}
+
+// What is missing when neither the standard streams nor the controlling terminal
+// give a terminal to read and to write.
+std::string noTerminalMessage() {
+    const bool inputIsTerminal = isatty(STDIN_FILENO) != 0;
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+    if (!inputIsTerminal && !outputIsTerminal) {
+        return "no terminal: neither standard input nor standard output is a terminal, and "
+               "there is no controlling terminal (run it in a terminal, or with one on standard "
+               "input or output)";
+    }
+    return inputIsTerminal
+               ? "no terminal: standard output is not a terminal, there is no controlling "
+                 "terminal, and the terminal on standard input cannot be opened for writing "
+                 "(run it with the terminal on standard output too)"
+               : "no terminal: standard input is not a terminal, there is no controlling "
+                 "terminal, and the terminal on standard output cannot be opened for reading "
+                 "(run it with the terminal on standard input too)";
+}
+
 // Standard input and output where they are terminals, else the controlling terminal.
+// Without one (a process started by setsid) the terminal on the other standard
+// stream serves both ways: it is the one the user sees the program run in.
 std::pair<std::FILE*, std::FILE*> openStreams() {
     std::FILE* input = isatty(STDIN_FILENO) != 0 ? stdin : std::fopen("/dev/tty", "re");
     std::FILE* output = isatty(STDOUT_FILENO) != 0 ? stdout : std::fopen("/dev/tty", "we");
+    if (input == nullptr) {
+        input = reopenedTerminal(STDOUT_FILENO, O_RDONLY);
+    }
+    if (output == nullptr) {
+        output = reopenedTerminal(STDIN_FILENO, O_WRONLY);
+    }
     if (input == nullptr || output == nullptr) {
         closeStreams(input, output);
-        throw NoTerminalError("no terminal: not run in a terminal and no controlling terminal");
+        throw NoTerminalError(noTerminalMessage());
     }
     return {input, output};
 }
@@ -91,6 +147,11 @@ std::string capability(const char* name) {
     return text != nullptr && text != reinterpret_cast<char*>(-1) ? text : "";  // NOLINT
 }
 
+// A terminfo number, 0 where the terminal has none.
+int numericCapability(const char* name) {
+    return std::max(0, tigetnum(name));
+}
+
 // A terminal the dialog can be drawn on moves the cursor to any cell.
 bool canAddressCursor(::screen* terminal) {
     set_term(terminal);
@@ -100,6 +161,25 @@ bool canAddressCursor(::screen* terminal) {
 void writeNow(std::FILE* output, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), output);
     std::fflush(output);
+}
+
+// Why the terminal TERM names cannot be used: unknown, or (`known`) it cannot place
+// the cursor; naming TERM as set and what to do.
+std::string unusableTerminalMessage(bool known) {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        return std::string("cannot use the terminal: TERM is ") +
+               (type == nullptr ? "not set" : "set to nothing") +
+               " (set it to the terminal's type, such as TERM=xterm-256color)";
+    }
+    const std::string named = "cannot use the terminal: TERM=" + shownOnTerminal(type);
+    return known ? named +
+                       " names a terminal that cannot place the cursor (run it in a "
+                       "terminal that can, and set TERM to that terminal's type)"
+                 : named +
+                       " is a terminal type the terminfo database does not know (set TERM "
+                       "to the terminal's type, such as xterm-256color, or install its "
+                       "terminfo entry)";
 }
 
 struct Size {
@@ -123,8 +203,9 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
         bool owned = false;
     };
 
-    Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale, bool mouse,
-         std::unique_ptr<SignalHandlers> savedSignals, const TerminalEnvironment& environment);
+    Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+         const TerminalOptions& options, std::unique_ptr<SignalHandlers> savedSignals,
+         const TerminalEnvironment& environment);
 
     void close(bool leaveFinalScreen, const TextScreen& screen);
     void show(const TextScreen& screen);
@@ -134,12 +215,14 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     bool updateSize();
     void noteRestore(const termios& modes);
     bool tooSmall() const;
+    ScreenPlacement placement() const;
     void showSizeNotice();
     void startDirectWriting();
     void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
-    short colourPair(int foreground, int background);
+    short colourPair(int text, int background);
     void readInput(std::chrono::nanoseconds timeout);
+    InputEvent nextOnScreen();
 
     ::screen* terminal_;
     Streams streams_;
@@ -148,10 +231,10 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     bool mouse_;                                    // mouse reporting is on
     int cleanupSlot_ = -1;                          // the restore an ending signal does
     std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
-    int colours_ = 0;
+    ColourMode colours_{};                          // none
     int rows_ = 0;
     int columns_ = 0;
-    std::unique_ptr<KeyDecoder> decoder_;
+    KeyDecoder decoder_;
     bool hungUp_ = false;
     bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
     bool closed_ = false;
@@ -165,7 +248,7 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     // back: mouse reporting off and on, the colours written directly put off.
     std::string stopping_;
     std::string continuing_;
-    // Colour pairs allocated so far, by foreground * 16 + background; 0 is none.
+    // Colour pairs allocated so far, by palette text * 16 + background; 0 is none.
     std::array<short, 256> pairs_{};
     short nextPair_ = 1;
 };
@@ -181,8 +264,6 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     // Before the terminal library installs handlers of its own.
     auto savedSignals = std::make_unique<SignalHandlers>(currentSignalHandlers());
     ::screen* terminal = newterm(nullptr, output, input);
-    const char* type = std::getenv("TERM");
-    const std::string typeText = type != nullptr ? type : "";
     if (terminal == nullptr || !canAddressCursor(terminal)) {
         if (terminal != nullptr) {
             endwin();
@@ -191,15 +272,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
         closeStreams(input, output);
         std::setlocale(LC_CTYPE, savedLocale.c_str());
         restoreSignalHandlers(*savedSignals);
-        throw NoTerminalError(terminal == nullptr
-                                  ? "cannot use the terminal: unknown terminal type \"" + typeText +
-                                        "\""
-                                  : "cannot use the terminal: terminal type \"" + typeText +
-                                        "\" cannot place the cursor");
+        throw NoTerminalError(unusableTerminalMessage(terminal != nullptr));
     }
     auto impl = std::make_unique<Impl>(
         terminal, Impl::Streams{input, output, input != stdin || output != stdout}, utf8,
-        std::move(savedLocale), options.mouse, std::move(savedSignals), environment);
+        std::move(savedLocale), options, std::move(savedSignals), environment);
     if (haveModes) {
         impl->noteRestore(modes);
     }
@@ -228,22 +305,17 @@ InputEvent TerminalConsole::nextInput() {
     return impl_->nextInput();
 }
 
-void TerminalConsole::ring() {
-    if (!impl_->closed_) {
-        ::beep();  // the terminal library's bell, not Console::beep
-    }
-}
-
 TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
-                            bool mouse, std::unique_ptr<SignalHandlers> savedSignals,
+                            const TerminalOptions& options,
+                            std::unique_ptr<SignalHandlers> savedSignals,
                             const TerminalEnvironment& environment)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
-      mouse_(mouse),
+      mouse_(options.mouse),
       savedSignals_(std::move(savedSignals)),
-      decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))) {
+      decoder_(escapeDelay(environment)) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -255,14 +327,19 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
     typeahead(-1);
     leaveok(stdscr, TRUE);
     curs_set(0);
-    if (has_colors() && coloursWanted(environment)) {
+    if (has_colors()) {
+        colours_ = colourMode(environment, numericCapability("colors"), options.terminalColours);
+    }
+    if (colours_ != ColourMode::None) {
         start_color();
-        colours_ = COLORS;
     }
     updateSize();
     // After the terminal library's own handlers, so that ours are the ones in force.
     catchTerminationSignals();
     startDirectWriting();
+    if (!glyphs_) {
+        colours_ = pairColourMode(colours_, COLORS);
+    }
     // The terminal library leaves the mouse alone; the reports are asked for here,
     // decoded with the keys, and not sent while the program is stopped. Colours
     // written directly are put off before a stop too.
@@ -273,44 +350,31 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
     writeAroundStops(fileno(streams_.output), stopping_, continuing_);
 }
 
-// Terminals whose cursor addressing is the ANSI one are written directly; the
-// box characters go through their line-drawing set where its characters stand for
-// themselves.
+// Terminals whose cursor addressing is the ANSI one are written directly; each
+// box character goes through their line-drawing set where the set holds it.
 void TerminalConsole::Impl::startDirectWriting() {
     if (capability("cup") != "\x1b[%i%p1%d;%p2%dH") {
         return;
     }
-    glyphs_ = std::make_unique<GlyphSet>();
-    glyphs_->utf8 = utf8_;
-    glyphs_->colours = colours_;
-    const std::string acsc = capability("acsc");
-    const bool lineDrawingAsItself =
-        std::ranges::all_of(std::string_view("jklmnqtuvwxah0"), [&acsc](char c) {
-            const std::size_t at = acsc.find(c);
-            return at != std::string::npos && at % 2 == 0 && at + 1 < acsc.size() &&
-                   acsc[at + 1] == c;
-        });
-    if (lineDrawingAsItself) {
-        glyphs_->enterLineDrawing = capability("smacs");
-        glyphs_->leaveLineDrawing = capability("rmacs");
-        if (glyphs_->enterLineDrawing.empty() || glyphs_->leaveLineDrawing.empty()) {
-            glyphs_->enterLineDrawing.clear();
-            glyphs_->leaveLineDrawing.clear();
-        }
-    }
+    glyphs_ = std::make_unique<GlyphSet>(
+        glyphSetOf(utf8_, colours_, capability("acsc"), capability("smacs"), capability("rmacs")));
+}
+
+ScreenPlacement TerminalConsole::Impl::placement() const {
+    const auto [rows, columns] = knownSize(rows_, columns_);
+    return placementOn(rows, columns);
 }
 
 void TerminalConsole::Impl::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
         picture_.valid = false;
     }
-    const auto [rows, columns] = knownSize(rows_, columns_);
-    const std::string bytes = screenUpdate(screen, picture_, *glyphs_, std::min(rows, screenRows),
-                                           std::min(columns, screenColumns));
+    const std::string bytes = screenUpdate(screen, picture_, *glyphs_, placement());
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
 }
+
 
 // What a signal that ends the program at once writes and restores, as endwin would.
 void TerminalConsole::Impl::noteRestore(const termios& modes) {
@@ -408,8 +472,14 @@ void TerminalConsole::Impl::show(const TextScreen& screen) {
         return;
     }
     bool changed = !picture_.valid;
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
+    if (!picture_.valid) {
+        // Around the screen the palette's black.
+        wbkgdset(stdscr, ' ' | COLOR_PAIR(colourPair(7, 0)));
+        werase(stdscr);
+    }
+    const ScreenPlacement place = placement();
+    for (int row = 1; row <= place.shownRows(); ++row) {
+        for (int column = 1; column <= place.shownColumns(); ++column) {
             const Cell& cell = screen.cell(row, column);
             Cell& shown = picture_.cells[row - 1][column - 1];
             if (picture_.valid && shown == cell) {
@@ -417,7 +487,7 @@ void TerminalConsole::Impl::show(const TextScreen& screen) {
             }
             shown = cell;
             changed = true;
-            drawCell(row, column, cell);
+            drawCell(place.top + row, place.left + column, cell);
         }
     }
     picture_.valid = true;
@@ -430,7 +500,7 @@ void TerminalConsole::Impl::drawCell(int row, int column, const Cell& cell) {
     const TerminalStyle style = terminalStyle(cell.text, cell.background, colours_);
     const attr_t attributes =
         (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
-    const short pair = colourPair(style.foreground, style.background);
+    const short pair = colourPair(cell.text, cell.background);
     const std::uint8_t character = shownCharacter(cell);
     if (utf8_) {
         const std::array<wchar_t, 2> text{static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
@@ -446,13 +516,16 @@ void TerminalConsole::Impl::drawCell(int row, int column, const Cell& cell) {
     mvwaddch(stdscr, row - 1, column - 1, shape | attributes | COLOR_PAIR(pair));
 }
 
-short TerminalConsole::Impl::colourPair(int foreground, int background) {
-    if (colours_ < paletteBaseColours || foreground < 0 || background < 0) {
+short TerminalConsole::Impl::colourPair(int text, int background) {
+    const TerminalStyle style = terminalStyle(text, background, colours_);
+    if (style.foreground.kind != TerminalColour::Kind::Table ||
+        style.background.kind != TerminalColour::Kind::Table) {
         return 0;
     }
-    short& pair = pairs_[static_cast<std::size_t>(foreground % 16 * 16 + background % 16)];
+    short& pair = pairs_[static_cast<std::size_t>(text % 16 * 16 + background % 16)];
     if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+        init_pair(nextPair_, static_cast<short>(style.foreground.value),
+                  static_cast<short>(style.background.value));
         pair = nextPair_++;
     }
     return pair;
@@ -474,7 +547,7 @@ void TerminalConsole::Impl::readInput(std::chrono::nanoseconds timeout) {
     std::array<char, readChunk> buffer{};
     const ssize_t count = read(request.fd, buffer.data(), buffer.size());
     if (count > 0) {
-        decoder_->feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
+        decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
                        monotonicNow());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hungUp_ = true;
@@ -510,7 +583,7 @@ InputEvent TerminalConsole::Impl::nextInput() {
     }
     throwOnTerminationRequest();
     readInput(std::chrono::nanoseconds(0));
-    InputEvent input = decodedInput(*decoder_, mouse_);
+    InputEvent input = nextOnScreen();
     if (!input.empty()) {
         return input;
     }
@@ -521,7 +594,7 @@ InputEvent TerminalConsole::Impl::nextInput() {
     }
     // Until the escape delay of a pending Esc runs out, to the moment, else idle.
     std::chrono::nanoseconds wait = std::chrono::milliseconds(idleWaitMilliseconds);
-    if (const auto deadline = decoder_->deadline()) {
+    if (const auto deadline = decoder_.deadline()) {
         const auto left = *deadline - std::chrono::steady_clock::now().time_since_epoch();
         wait = std::clamp<std::chrono::nanoseconds>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(left), std::chrono::nanoseconds(0),
@@ -529,7 +602,30 @@ InputEvent TerminalConsole::Impl::nextInput() {
     }
     readInput(wait);
     throwOnTerminationRequest();
-    return decodedInput(*decoder_, mouse_);
+    return nextOnScreen();
+}
+
+// The next decoded input, mouse events over the screen's cells; those outside the
+// screen, or while it is not shown, are passed over.
+InputEvent TerminalConsole::Impl::nextOnScreen() {
+    for (;;) {
+        InputEvent input = decodedInput(decoder_, mouse_);
+        if (!input.mouse) {
+            return input;
+        }
+        if (tooSmall()) {
+            continue;
+        }
+        if (const std::optional<MouseEvent> event = onScreen(*input.mouse, placement())) {
+            return *event;
+        }
+    }
+}
+
+void TerminalConsole::ring() {
+    if (!impl_->closed_) {
+        ::beep();  // the terminal library's bell, not Console::beep
+    }
 }
 
 }  // namespace fileopen

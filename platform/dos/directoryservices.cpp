@@ -30,20 +30,25 @@ int usableDirectory(const Drive& drive, const DirectoryPath& path) {
 }
 
 // Makes the directory exclusively and for this user only, and holds it and the
-// directory that holds it open.
+// directory that holds it open. Where others may replace entries, it is not made.
 int makeAndHold(const EntryLocation& location, PrivateDirectory& made) {
     Opened parent = openBeneath(*location.tree, location.relativeParent, O_PATH | O_DIRECTORY);
     if (parent.error != 0) {
         return dosCodeForDirectory(parent.error);
     }
+    struct stat parentStatus {};
+    if (fstat(parent.fd.get(), &parentStatus) != 0) {
+        return dosCodeForDirectory(errno);
+    }
+    if (othersMayReplaceEntries(parentStatus)) {
+        return dosError::accessDenied;
+    }
     if (mkdirat(parent.fd.get(), location.name.c_str(), 0700) != 0) {
         return dosCodeForDirectory(errno);
     }
-    HostFd directory(openat(parent.fd.get(), location.name.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!directory.isOpen()) {
-        const int error = dosCodeForDirectory(errno);
-        unlinkat(parent.fd.get(), location.name.c_str(), AT_REMOVEDIR);
+    HostFd directory;
+    if (const int error = openMadeDirectory(parent.fd.get(), location.name, directory);
+        error != 0) {
         return error;
     }
     made.parent = std::move(parent.fd);
@@ -77,6 +82,37 @@ int changeDirectoryCode(int code) {
 }
 
 }  // namespace
+
+bool othersMayReplaceEntries(const struct stat& directory) {
+    return (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (directory.st_mode & S_ISVTX) == 0;
+}
+
+int openMadeDirectory(int parentFd, const std::string& name, HostFd& directory) {
+    HostFd opened(openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.isOpen()) {
+        // A link or a file in its place; else the one made, which goes again.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return dosError::accessDenied;
+        }
+        const int error = dosCodeForDirectory(errno);
+        unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+        return error;
+    }
+    // What mkdir made: a directory of this user's with no rights for anyone else
+    // (the umask may have taken some of its owner's). Anything else was put in
+    // its place, and is left alone.
+    struct stat status {};
+    if (fstat(opened.get(), &status) != 0) {
+        return dosCodeForDirectory(errno);
+    }
+    const bool asMade = S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+                        (status.st_mode & 07777 & ~S_IRWXU) == 0;
+    if (!asMade || fchmod(opened.get(), S_IRWXU) != 0) {
+        return dosError::accessDenied;
+    }
+    directory = std::move(opened);
+    return 0;
+}
 
 int changeDirectory(DosFileSystem& fileSystem, std::string_view path) {
     DirectoryLocation location = resolveDirectory(fileSystem, path);

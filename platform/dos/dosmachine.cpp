@@ -60,11 +60,11 @@ DosMachine DosMachine::fromHost() {
     Environment environment = hostEnvironment();
     auto drives = environment.find("DOSDRIVES");
     auto home = environment.find("HOME");
-    DriveTable table =
-        drives != environment.end()
-            ? parseDriveTable(drives->second)
-            : defaultDriveTable(home != environment.end() ? std::optional<std::string>(home->second)
-                                                          : std::nullopt);
+    const std::optional<std::string> homeValue =
+        home != environment.end() && !home->second.empty() ? std::optional<std::string>(home->second)
+                                                           : std::nullopt;
+    DriveTable table = drives != environment.end() ? parseDriveTable(drives->second, homeValue)
+                                                   : defaultDriveTable(homeValue);
     return DosMachine(std::move(table), std::move(environment), hostWorkingDirectory());
 }
 
@@ -94,6 +94,10 @@ std::optional<std::string> DosMachine::dosPathOf(const std::string& hostPath) co
 
 char DosMachine::currentDrive() const {
     return impl_->currentDrive();
+}
+
+const DosServices& dosServices(const DosMachine& machine) {
+    return ImplOf::of(const_cast<DosMachine&>(machine));  // NOLINT(cppcoreguidelines-pro-type-const-cast): handed back as const
 }
 
 DosServices& dosServices(DosMachine& machine) {

@@ -165,25 +165,38 @@ std::optional<std::string> DosServices::getCurrentDirectory() {
 }
 
 std::string DosServices::environmentValue(std::string_view name) const {
-    const std::string key(name);
-    std::optional<std::string> value = variable(environment_, key);
-    const bool pathVariable = key == "TEMP" || key == "TMP" || key == "COMSPEC";
-    if (key == "TEMP" && !value && !variable(environment_, "TMP")) {
-        // What a DOS start-up sets when nothing else does: the host's scratch place,
-        // when one of the drives holds it.
-        std::optional<std::string> hostTemp = variable(environment_, "TMPDIR");
-        const std::string scratch = hostTemp && hostTemp->front() == '/' ? *hostTemp : "/tmp";
-        return dosPathOf(scratch).value_or(std::string());
-    }
-    if (!value) {
+    const std::optional<VariableSource> source = environmentSource(name);
+    if (!source) {
         return {};
     }
-    if (pathVariable && value->front() == '/') {
-        if (std::optional<std::string> dosPath = dosPathOf(*value)) {
+    const bool pathVariable = name == "TEMP" || name == "TMP" || name == "COMSPEC";
+    if (pathVariable && source->value.front() == '/') {
+        if (std::optional<std::string> dosPath = dosPathOf(source->value)) {
             return *dosPath;
         }
     }
-    return *value;
+    return source->value;
+}
+
+std::optional<DosServices::VariableSource> DosServices::environmentSource(
+    std::string_view name) const {
+    const std::string key(name);
+    if (std::optional<std::string> value = variable(environment_, key)) {
+        return VariableSource{key, *std::move(value)};
+    }
+    if (key != "TEMP" || variable(environment_, "TMP")) {
+        return std::nullopt;
+    }
+    // What a DOS start-up sets when nothing else does: the host's scratch place,
+    // when one of the drives holds it.
+    std::optional<std::string> hostTemp = variable(environment_, "TMPDIR");
+    VariableSource scratch = hostTemp && hostTemp->front() == '/'
+                                 ? VariableSource{"TMPDIR", *std::move(hostTemp)}
+                                 : VariableSource{"", "/tmp"};
+    if (!dosPathOf(scratch.value)) {
+        return std::nullopt;
+    }
+    return scratch;
 }
 
 bool DosServices::makePrivateDirectory(std::string_view path) {

@@ -61,8 +61,21 @@ class DosServices {
     // absolute host paths are given in DOS form.
     std::string environmentValue(std::string_view name) const;
 
+    // Where environmentValue(name) comes from: the variable and its value as it is
+    // set. When neither TEMP nor TMP is set, TEMP comes from the host's TMPDIR
+    // (when absolute), else from "/tmp" (variable ""), as far as a drive holds it.
+    // Nothing when environmentValue(name) is "".
+    struct VariableSource {
+        std::string variable;
+        std::string value;
+    };
+    std::optional<VariableSource> environmentSource(std::string_view name) const;
+
     // A new directory that nobody else can use: created exclusively, readable and
-    // writable only by this user. false (after reporting the code) when it cannot be made.
+    // writable only by this user. false (after reporting the code) when it cannot be
+    // made; error 75 also where others could swap it: in a directory that group or
+    // others may write to without the sticky bit, or when something else stands in
+    // its place once it is made.
     // It is bound to the path as given: the path reaches it whatever appears beside
     // or above it later, no listing shows it, its files are opened without following
     // links, and it is removed with its files when the machine goes or a signal
@@ -105,5 +118,6 @@ class DosServices {
 
 // The services of a machine; they live as long as it does.
 DosServices& dosServices(DosMachine& machine);
+const DosServices& dosServices(const DosMachine& machine);
 
 }  // namespace fileopen

@@ -1,4 +1,4 @@
-// The drive table from DOSDRIVES ("C=/;D=/home/ann"), from the defaults, or given
+// The drive table from DOSDRIVES ("C=/;D=~/docs"), from the defaults, or given
 // in code and checked.
 #include "platform/dos/drivetable.h"
 
@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 namespace {
@@ -28,31 +29,44 @@ std::string normalisedDirectory(std::string_view path) {
     return result;
 }
 
-// The entry as the message shows it: quoted, control characters written as \xNN so
-// that the message stays one line.
-std::string quoted(std::string_view entry) {
-    std::string text = "\"";
-    for (const char c : entry) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
-            text += escaped.data();
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
+// Text of the value as the message shows it: quoted, control characters and bytes
+// that are not UTF-8 shown as '?', so that the message stays one line and cannot
+// send the terminal a control sequence.
+std::string quoted(std::string_view text) {
+    return "\"" + shownOnTerminal(text) + "\"";
 }
 
-DriveMapping parseEntry(std::string_view entry) {
-    const bool wellFormed =
-        entry.size() >= 3 && entry[1] == '=' && entry[2] == '/' && isLetter(entry[0]);
+// The directory of an entry: an absolute one, or "~" or "~/..." for the home
+// directory and what lies below it.
+std::string entryDirectory(std::string_view entry, const std::optional<std::string>& home) {
+    const std::string_view directory = entry.substr(2);
+    if (directory.front() != '~') {
+        return normalisedDirectory(directory);
+    }
+    const std::string_view user = directory.substr(1, directory.find('/') - 1);
+    if (!user.empty()) {
+        throw DriveTableError("DOSDRIVES: entry " + quoted(entry) +
+                              " names a home directory by user name (~" + shownOnTerminal(user) +
+                              "), which is not supported (use ~ for your own, or write the "
+                              "directory out in full)");
+    }
+    if (!home || home->empty() || home->front() != '/') {
+        throw DriveTableError(
+            "DOSDRIVES: entry " + quoted(entry) + " starts with ~, but HOME is " +
+            (home ? "\"" + shownOnTerminal(*home) + "\", not an absolute directory" : "not set") +
+            " (set HOME, or write the directory out in full)");
+    }
+    return normalisedDirectory(*home + std::string(directory.substr(1)));
+}
+
+DriveMapping parseEntry(std::string_view entry, const std::optional<std::string>& home) {
+    const bool wellFormed = entry.size() >= 3 && entry[1] == '=' &&
+                            (entry[2] == '/' || entry[2] == '~') && isLetter(entry[0]);
     if (!wellFormed) {
         throw DriveTableError("DOSDRIVES: entry " + quoted(entry) +
                               " is not LETTER=ABSOLUTE_DIRECTORY");
     }
-    return {upperCase(entry[0]), normalisedDirectory(entry.substr(2))};
+    return {upperCase(entry[0]), entryDirectory(entry, home)};
 }
 
 bool isDirectory(const std::string& path) {
@@ -68,6 +82,12 @@ void sortByLetter(DriveTable& table) {
 }  // namespace
 
 DriveTable parseDriveTable(std::string_view value) {
+    const char* home = std::getenv("HOME");
+    return parseDriveTable(
+        value, home != nullptr && *home != '\0' ? std::optional<std::string>(home) : std::nullopt);
+}
+
+DriveTable parseDriveTable(std::string_view value, const std::optional<std::string>& home) {
     DriveTable table;
     std::vector<std::string_view> seen(26);
     while (!value.empty()) {
@@ -77,7 +97,7 @@ DriveTable parseDriveTable(std::string_view value) {
         if (entry.empty()) {
             continue;
         }
-        DriveMapping mapping = parseEntry(entry);
+        DriveMapping mapping = parseEntry(entry, home);
         std::string_view& earlier = seen[mapping.letter - 'A'];
         if (!earlier.empty()) {
             throw DriveTableError("DOSDRIVES: entry " + quoted(entry) + " maps drive " +

@@ -153,24 +153,32 @@ TEST(Driver, TempDirectoryFromTheEnvironment) {
 }
 
 TEST(Driver, MissingTempDirectoryEndsBeforeAnythingIsDrawn) {
-    // The message names the variable, the directory as the user set it, and why.
+    // The message names the variable, the directory as the user set it, why, and
+    // what to do.
     struct Case {
         std::string temp;
         std::string message;
     };
-    const std::string tooLong = "C:\\" + std::string(80, 'X');
+    std::string deep = "C:";
+    for (int level = 0; level < 10; ++level) {
+        deep += "\\ZZZZZZZZ";
+    }
     const std::vector<Case> cases = {
         {"C:\\GONE",
-         "cannot create a private scratch directory in TEMP=C:\\GONE: Path not found (error 76)"},
+         "cannot create a private scratch directory in TEMP=C:\\GONE: no such directory (set "
+         "TEMP to a writable directory on one of the drives)"},
         {"/nowhere/on/no/drive",
-         "cannot create a private scratch directory in TEMP=/nowhere/on/no/drive: Path not "
-         "found (error 76)"},
-        {tooLong, "cannot create a private scratch directory in TEMP=" + tooLong +
-                      ": its DOS path is 84 characters long, and the dialog's command lines "
-                      "leave room for 80"},
+         "cannot create a private scratch directory in TEMP=/nowhere/on/no/drive: no such "
+         "directory (set TEMP to a writable directory on one of the drives)"},
+        {deep, "cannot create a private scratch directory in TEMP=" + deep +
+                   ": its DOS path is 93 characters long, and the dialog's command lines "
+                   "leave room for 80 (set TEMP to a directory with a shorter DOS path)"},
     };
     for (const Case& c : cases) {
         DialogRig rig;
+        rig.tree.makeDirectory(
+            "c/ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ/"
+            "ZZZZZZZZ/ZZZZZZZZ/ZZZZZZZZ");
         rig.environment["TEMP"] = c.temp;
         try {
             rig.run({});

@@ -69,7 +69,7 @@ std::vector<std::string> joined(const std::vector<std::vector<std::string>>& par
 void expectOnlyPrintable(const TextScreen& screen) {
     EXPECT_EQ(controlCellOf(screen), "");
     for (const bool utf8 : {true, false}) {
-        EXPECT_EQ(terminalTextProblem(finalScreenText(screen, utf8, 8), utf8), "")
+        EXPECT_EQ(terminalTextProblem(finalScreenText(screen, utf8, ColourMode::Eight), utf8), "")
             << (utf8 ? "UTF-8" : "ASCII");
     }
 }

@@ -2,7 +2,9 @@
 // dialog goes on answering keys afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
@@ -43,6 +45,33 @@ TEST_P(UnusedKeys, InTheFileListLeaveItScrollable) {
     session.sendKeys(GetParam());
     session.sendKeys("Enter");
     ASSERT_TRUE(session.waitFor("[NOTES.TXT_")) << session.capture();
+    session.sendKeys("Escape");
+    EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
+}
+
+// Whether the terminal has had a bell: tmux notes one for a window no client
+// looks at.
+bool bellRang(const TmuxSession& session) {
+    return session.paneState("#{window_bell_flag}") == "1";
+}
+
+bool waitForBell(const TmuxSession& session) {
+    for (int i = 0; i < 100 && !bellRang(session); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return bellRang(session);
+}
+
+// The bell byte reaches the terminal for the key, and for none before it: not
+// for the dialog being drawn, nor for a key it takes.
+TEST_P(UnusedKeys, RingTheTerminalsBell) {
+    TmuxSession session(script());
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendKeys("x", true);
+    ASSERT_TRUE(session.waitFor("[*.*x_")) << session.capture();
+    EXPECT_FALSE(bellRang(session)) << "a bell before the key";
+    session.sendKeys(GetParam());
+    EXPECT_TRUE(waitForBell(session)) << "no bell for the key";
     session.sendKeys("Escape");
     EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
 }

@@ -76,6 +76,61 @@ TEST(DoscmdProgram, OptionsAndCommands) {
     EXPECT_EQ(help.output.rfind("Usage: doscmd", 0), 0u) << help.output;
 }
 
+TEST(DoscmdProgram, AUsageErrorOrAnInterpreterItCannotStartIsOneLineAndStatusTwo) {
+    FixtureTree tree;
+    tree.makeDirectory("c");
+    struct Case {
+        std::string settings;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::string comspec =
+        "doscmd: COMSPEC=/bin/sh names a command interpreter other than the built-in "
+        "COMMAND.COM, the only one that can be started (unset COMSPEC, or set it to "
+        "C:\\COMMAND.COM)\n";
+    const std::vector<Case> cases = {
+        {"", "--h", 2,
+         "doscmd: option '--h' is ambiguous: it may be --help or --host (try doscmd --help)\n"},
+        {"", "--ho 'C:\\'", 0, ""},
+        {"COMSPEC=/bin/sh", "DIR", 2, comspec},
+        {"COMSPEC=/bin/sh", "< /dev/null", 2, comspec},
+        {"COMSPEC=/bin/sh", "--host 'C:\\'", 0, ""},  // no command is run
+        {"COMSPEC='c:\\dos\\command.com'", "CD", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ShellRun run = runShell("(DOSDRIVES='C=" + tree.path("c").string() + "' " +
+                                      c.settings + " '" + DOSCMD_BINARY + "' " + c.arguments +
+                                      " 2> '" + tree.path("err.txt").string() + "')");
+        EXPECT_EQ(run.status, c.status) << c.settings << " " << c.arguments;
+        EXPECT_EQ(tree.readFile("err.txt"), c.message) << c.settings << " " << c.arguments;
+    }
+}
+
+TEST(DoscmdProgram, TildeInDosdrivesIsTheHomeDirectory) {
+    FixtureTree tree;
+    tree.writeFile("ann/docs/readme.txt");
+    const std::string home = tree.path("ann").string();
+    struct Case {
+        std::string settings;
+        int status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"HOME='" + home + "' DOSDRIVES='C=/;D=~/docs'", 0, home + "/docs/readme.txt\n"},
+        // A new file of that name, in ann/ itself.
+        {"HOME='" + home + "/' DOSDRIVES='C=/;D=~'", 0, home + "/README.TXT\n"},
+        {"HOME='" + home + "' DOSDRIVES='C=/;D=~ann/docs'", 2, ""},
+        {"DOSDRIVES='C=/;D=~/docs'", 2, ""},  // HOME unset
+    };
+    for (const Case& c : cases) {
+        const ShellRun run = runShell("env -u HOME " + c.settings + " '" + DOSCMD_BINARY +
+                                      "' --host 'D:\\README.TXT'");
+        EXPECT_EQ(run.status, c.status) << c.settings;
+        EXPECT_EQ(run.output, c.output) << c.settings;
+    }
+}
+
 TEST(DoscmdProgram, AScriptWithAFailedCommandEndsWithStatusOne) {
     FixtureTree tree;
     tree.writeFile("c/SUB/FILE.TXT");
@@ -167,6 +222,32 @@ TEST_F(FileopenOptions, DirIsWhereTheDialogStarts) {
     EXPECT_EQ(tree.readFile("out.txt"), "D:\\MYPROJ~1\\NOTES.TXT\n");
 }
 
+TEST_F(FileopenOptions, AFileAsDirStartsInItsDirectoryWithItsNameInTheField) {
+    struct Case {
+        std::string arguments;
+        std::string field;
+        std::string listed;
+        std::string unlisted;
+    };
+    const std::string notes = "'" + tree.path("d/My Projects/NOTES.TXT").string() + "'";
+    const std::vector<Case> cases = {
+        {notes, "Dateiname: [NOTES.TXT_", "NOTES   .TXT", "nothing else"},
+        // The mask stays the file list's; the field holds the file all the same.
+        {"-m '*.DOC' " + notes, "Dateiname: [NOTES.TXT_", "PLAN    .DOC", "NOTES   .TXT"},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session(script(c.arguments + " > '" + tree.path("out.txt").string() + "'"));
+        ASSERT_TRUE(session.waitFor(c.field)) << c.arguments << "\n" << session.capture();
+        const std::string screen = session.capture();
+        EXPECT_NE(screen.find("D:\\MYPROJ~1"), std::string::npos) << c.arguments << "\n" << screen;
+        EXPECT_NE(screen.find(c.listed), std::string::npos) << c.arguments << "\n" << screen;
+        EXPECT_EQ(screen.find(c.unlisted), std::string::npos) << c.arguments << "\n" << screen;
+        session.sendKeys("Enter");
+        ASSERT_TRUE(session.waitFor("status=0")) << c.arguments << "\n" << session.capture();
+        EXPECT_EQ(tree.readFile("out.txt"), "D:\\MYPROJ~1\\NOTES.TXT\n") << c.arguments;
+    }
+}
+
 TEST_F(FileopenOptions, DotIsTheWorkingDirectory) {
     tree.writeFile("c/SUB/HERE.TXT");
     TmuxSession session("cd '" + tree.path("c/SUB").string() + "' && DOSDRIVES='C=" +
@@ -185,6 +266,27 @@ TEST_F(FileopenOptions, MaskAndTitleShowAndOnlyMatchingFilesAreListed) {
     EXPECT_NE(screen.find("Dateiname: [*.TXT"), std::string::npos) << screen;
     EXPECT_NE(screen.find("NOTES   .TXT"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("PLAN"), std::string::npos) << screen;
+}
+
+TEST_F(FileopenOptions, InTheCLocaleAUtf8TitleIsTakenAndDrawnWithLookAlikes) {
+    const std::string c = tree.path("c").string();
+    const std::string settings = "cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c + "/TMP'";
+    const std::string run = std::string(" '") + FILEOPEN_BINARY +
+                            "' --title='Text \xC3\xB6"
+                            "ffnen'; echo \"status=$?\"; exec sleep 600";
+    for (const std::string locale : {"C", "POSIX"}) {
+        std::string script = settings;
+        script += " LC_ALL=" + locale;
+        script += run;
+        TmuxSession session(script);
+        ASSERT_TRUE(session.waitFor("Dateiname:")) << locale << "\n" << session.capture();
+        const std::vector<std::string> lines = session.captureLines();
+        ASSERT_GE(lines.size(), 2U);
+        EXPECT_EQ(lines[1], std::string(33, ' ') + "Text offnen") << locale << "\n"
+                                                                  << session.capture();
+        session.sendKeys("Escape");
+        ASSERT_TRUE(session.waitFor("status=0")) << locale << "\n" << session.capture();
+    }
 }
 
 TEST_F(FileopenOptions, Print0EndsTheResultWithANul) {
@@ -232,14 +334,21 @@ TEST_F(FileopenOptions, AResultThatCannotBeWrittenIsStatusOne) {
               "fileopen: cannot write the result to standard output: No space left on device\n");
 }
 
-TEST_F(FileopenOptions, AnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
+TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
     struct Case {
         std::string arguments;
         std::string message;
     };
     const std::vector<Case> cases = {
+        {"--h",
+         "fileopen: option '--h' is ambiguous: it may be --help or --host-path (try fileopen "
+         "--help)"},
+        {"''",
+         "fileopen: DIR is an empty string (name a directory or a file, . for the working "
+         "directory, or leave DIR out to start at the root of the current drive) (try fileopen "
+         "--help)"},
         {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
-        {"ROOT.TXT", "fileopen: the directory 'ROOT.TXT' is not a directory"},
+        {"ROOT.TXT/", "fileopen: the directory 'ROOT.TXT/' is not a directory"},
         {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},
         // Control characters of the name reach the terminal as '?'.
         {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: the directory 'NO?[2JPE' does not exist"},

@@ -47,11 +47,13 @@ TEST(Endings, AFileSizeLimitShortensTheListingsAndTheDialogGoesOn) {
 TEST(Endings, ATerminalThatCannotPlaceTheCursorIsRefused) {
     FixtureTree tree;
     tree.makeDirectory("c/TMP");
-    TmuxSession session(fileopenOver(tree, "TERM=dumb") +
-                        " 2>&1; echo \"status=$?\"; exec sleep 600");
+    TmuxSession session(fileopenOver(tree, "TERM=dumb") + " 2> '" + tree.path("err.txt").string() +
+                        "'; echo \"status=$?\"; exec sleep 600");
     ASSERT_TRUE(session.waitFor("status=2")) << session.capture();
-    EXPECT_NE(session.capture().find("cannot place the cursor"), std::string::npos)
-        << session.capture();
+    EXPECT_NE(
+        tree.readFile("err.txt").find("TERM=dumb names a terminal that cannot place the cursor"),
+        std::string::npos)
+        << tree.readFile("err.txt");
     EXPECT_TRUE(fs::is_empty(tree.path("c/TMP")));
 }
 
@@ -107,8 +109,8 @@ TEST(Endings, ATempDirectoryOnNoDriveIsNamedWithTheReason) {
     ASSERT_TRUE(session.waitFor("status=1")) << session.capture();
     EXPECT_EQ(tree.readFile("err"),
               "fileopen: cannot create a private scratch directory in TEMP=" + elsewhere +
-                  ": it lies on none of the drives (set TEMP or TMP to a writable directory on "
-                  "one of the drives)\n");
+                  ": it lies on none of the drives (set TEMP to a writable directory on one of "
+                  "the drives, or add a drive for it to DOSDRIVES)\n");
     EXPECT_TRUE(fs::is_empty(tree.path("elsewhere")));
 }
 

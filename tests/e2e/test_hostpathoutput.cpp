@@ -122,13 +122,15 @@ TEST_F(HostPathChoice, ANewFileIsGivenTheHostPathTheDosMachineCreatesItUnder) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
         // After the dialog the DOS machine makes the file: the printed path names it.
-        TmuxSession session(script(row.arguments, "'" + std::string(DOSCMD_BINARY) +
-                                                      "' 'DIR /B > " + row.dosPath + "'; "));
+        TmuxSession session(script(
+            row.arguments,
+            "'" + std::string(DOSCMD_BINARY) + "' 'DIR /B > " + row.dosPath + "'; echo made; "));
         ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
         session.sendKeys("BSpace BSpace BSpace");
         session.sendKeys("new.txt", true);
         session.sendKeys("Enter");
         ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+        ASSERT_TRUE(session.waitFor("made")) << session.capture();  // doscmd has run
         EXPECT_EQ(tree.readFile("out"), tree.path(row.expected).string() + "\n");
         EXPECT_EQ(tree.readFile("err"), "");
         EXPECT_TRUE(tree.exists(row.expected)) << "the DOS machine created another file";

@@ -40,7 +40,7 @@ bool waitForState(const TmuxSession& session, const std::string& format,
     return false;
 }
 
-// The text colour (0-15, -1 the terminal's own) in which a row of `capture-pane
+// The text colour (0-255, -1 the terminal's own) in which a row of `capture-pane
 // -e` shows the text; -2 when the row does not show it.
 int colourOfText(const std::string& row, const std::string& text) {
     int colour = -1;
@@ -204,18 +204,21 @@ TEST_F(MouseInTheTerminal, AClickMovesTheHighlightAndADoubleClickEntersADirector
     ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
     ASSERT_TRUE(waitForState(session, reportingFlags, "1 1"));
     session.sendBytes(sgrClick(12, 45));
+    // Text 15 and text 0 in the DOS palette, from the 256-colour table.
+    const int white = 231;
+    const int black = 16;
     bool lit = false;
     for (int i = 0; i < 200 && !lit; ++i) {
         const std::vector<std::string> rows = session.captureLines(true);
-        lit = rows.size() > 11 && colourOfText(rows[11], "TMP") == 15;
+        lit = rows.size() > 11 && colourOfText(rows[11], "TMP") == white;
         if (!lit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ASSERT_TRUE(lit) << "TMP is highlighted\n" << session.capture(true);
     const std::vector<std::string> rows = session.captureLines(true);
-    EXPECT_EQ(colourOfText(rows[9], "AAA"), 0) << rows[9];
-    EXPECT_EQ(colourOfText(rows[10], "SUB"), 0) << rows[10];
+    EXPECT_EQ(colourOfText(rows[9], "AAA"), black) << rows[9];
+    EXPECT_EQ(colourOfText(rows[10], "SUB"), black) << rows[10];
     EXPECT_EQ(session.capture().find("*.*_"), std::string::npos) << "the field has no marker";
 
     // Both presses in one write, so that they arrive together.

@@ -29,7 +29,8 @@ class Permissions : public ::testing::Test {
         tree.makeDirectory("d");
         fs::permissions(tree.root(), fs::perms::all);
         fs::permissions(tree.path("c"), fs::perms::all);
-        fs::permissions(tree.path("c/TMP"), fs::perms::all);
+        // Shared, as /tmp is: anyone may make entries, only their owners remove them.
+        fs::permissions(tree.path("c/TMP"), fs::perms::all | fs::perms::sticky_bit);
         fs::permissions(tree.path("d"), fs::perms::all);
     }
 

@@ -54,14 +54,32 @@ void expectTerminalGivenBack(const TmuxSession& session, const FixtureTree& tree
     EXPECT_EQ(session.capture().find("Datei"), std::string::npos) << "the dialog is gone";
 }
 
-TEST(Signals, EveryEndingSignalGivesTheTerminalBackAndLeavesNothing) {
-    const std::vector<SignalCase> cases = {
-        {"Ctrl+C", SIGINT, true},    {"Ctrl+\\", SIGQUIT, true},      {"SIGTERM", SIGTERM, false},
-        {"SIGHUP", SIGHUP, false},   {"SIGQUIT", SIGQUIT, false},     {"SIGPIPE", SIGPIPE, false},
-        {"SIGALRM", SIGALRM, false}, {"SIGUSR1", SIGUSR1, false},     {"SIGUSR2", SIGUSR2, false},
-        {"SIGXCPU", SIGXCPU, false}, {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},
-        {"SIGSEGV", SIGSEGV, false}, {"SIGABRT", SIGABRT, false},
+// Every signal whose default action ends a program, as typed or sent: all but
+// SIGKILL and SIGSTOP, which no program can catch, the ones ignored by default
+// (SIGCHLD, SIGURG, SIGWINCH), the stops and SIGCONT, and SIGXFSZ, which the
+// program ignores so that a file-size limit is a failed write.
+std::vector<SignalCase> endingSignalCases() {
+    std::vector<SignalCase> cases = {
+        {"Ctrl+C", SIGINT, true},        {"Ctrl+\\", SIGQUIT, true},
+        {"SIGTERM", SIGTERM, false},     {"SIGHUP", SIGHUP, false},
+        {"SIGQUIT", SIGQUIT, false},     {"SIGPIPE", SIGPIPE, false},
+        {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},
+        {"SIGUSR2", SIGUSR2, false},     {"SIGXCPU", SIGXCPU, false},
+        {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},
+        {"SIGIO", SIGIO, false},         {"SIGPWR", SIGPWR, false},
+        {"SIGSTKFLT", SIGSTKFLT, false}, {"SIGSEGV", SIGSEGV, false},
+        {"SIGBUS", SIGBUS, false},       {"SIGFPE", SIGFPE, false},
+        {"SIGILL", SIGILL, false},       {"SIGABRT", SIGABRT, false},
+        {"SIGTRAP", SIGTRAP, false},     {"SIGSYS", SIGSYS, false},
     };
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        cases.push_back({"SIGRTMIN+" + std::to_string(signal - SIGRTMIN), signal, false});
+    }
+    return cases;
+}
+
+TEST(Signals, EveryEndingSignalGivesTheTerminalBackAndLeavesNothing) {
+    const std::vector<SignalCase> cases = endingSignalCases();
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureTree tree;

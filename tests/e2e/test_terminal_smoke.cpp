@@ -5,100 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/panecells.h"
 #include "e2e/tmuxsession.h"
 
 namespace fileopen::test {
 namespace {
-
-// One cell of the pane as tmux shows it: its character (UTF-8) and SGR colours.
-struct PaneCell {
-    std::string glyph;
-    int foreground = -1;  // -1 the terminal's default, 8-15 the bright colours
-    int background = -1;
-    bool bold = false;
-    bool reverse = false;
-};
-
-using PaneRow = std::vector<PaneCell>;
-
-void applyRendition(const std::string& parameters, PaneCell& style) {
-    std::vector<int> values;
-    std::stringstream stream(parameters);
-    for (std::string item; std::getline(stream, item, ';');) {
-        values.push_back(item.empty() ? 0 : std::stoi(item));
-    }
-    if (values.empty()) {
-        values.push_back(0);
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const int value = values[i];
-        if (value == 0) {
-            style = PaneCell{};
-        } else if (value == 1) {
-            style.bold = true;
-        } else if (value == 22) {
-            style.bold = false;
-        } else if (value == 7) {
-            style.reverse = true;
-        } else if (value == 27) {
-            style.reverse = false;
-        } else if (value >= 30 && value <= 37) {
-            style.foreground = value - 30;
-        } else if (value == 39) {
-            style.foreground = -1;
-        } else if (value >= 40 && value <= 47) {
-            style.background = value - 40;
-        } else if (value == 49) {
-            style.background = -1;
-        } else if (value >= 90 && value <= 97) {
-            style.foreground = value - 90 + 8;
-        } else if ((value == 38 || value == 48) && i + 2 < values.size() && values[i + 1] == 5) {
-            (value == 38 ? style.foreground : style.background) = values[i + 2];
-            i += 2;
-        }
-    }
-}
-
-// The rows of `capture-pane -p -e`, cell by cell.
-std::vector<PaneRow> parsePane(const std::string& capture) {
-    std::vector<PaneRow> rows(1);
-    PaneCell style;
-    for (std::size_t at = 0; at < capture.size();) {
-        const auto byte = static_cast<unsigned char>(capture[at]);
-        if (byte == '\n') {
-            rows.emplace_back();
-            ++at;
-        } else if (byte == 0x1B && at + 1 < capture.size() && capture[at + 1] == '[') {
-            const std::size_t end = capture.find('m', at + 2);
-            if (end == std::string::npos) {
-                break;
-            }
-            applyRendition(capture.substr(at + 2, end - at - 2), style);
-            at = end + 1;
-        } else if (byte == 0x0E || byte == 0x0F) {
-            ++at;  // line-drawing set on and off
-        } else {
-            std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-            PaneCell cell = style;
-            cell.glyph = capture.substr(at, length);
-            rows.back().push_back(cell);
-            at += length;
-        }
-    }
-    return rows;
-}
-
-// Row and column 1-based, as on the program's screen.
-const PaneCell& cellAt(const std::vector<PaneRow>& pane, int row, int column) {
-    static const PaneCell missing{"(none)"};
-    const auto r = static_cast<std::size_t>(row - 1);
-    const auto c = static_cast<std::size_t>(column - 1);
-    return r < pane.size() && c < pane[r].size() ? pane[r][c] : missing;
-}
 
 std::string repeated(const std::string& text, int count) {
     std::string result;
@@ -110,10 +24,43 @@ std::string repeated(const std::string& text, int count) {
 
 // Runs the demo, then reports its exit status where the shell prompt would come.
 // The script then stays alive: tmux scrolls a dead pane up one row for its notice.
-std::string demoScript(const std::string& environment, const std::string& redirection = "") {
-    return "env " + environment + " '" + CONSOLEDEMO_BINARY + "' " + redirection +
+std::string demoScript(const std::string& environment, const std::string& redirection = "",
+                       const std::string& arguments = "") {
+    return "env " + environment + " '" + CONSOLEDEMO_BINARY + "' " + arguments + " " + redirection +
            "; echo \"[exit $?]\"; exec sleep 60";
 }
+
+// A terminal description whose cursor addressing is not the ANSI one (the same
+// move, written as HVP): the console draws through the terminal library's colour
+// pairs there. TERMINFO names the directory it is compiled into.
+class LibraryTerminal {
+  public:
+    LibraryTerminal() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fileopen-terminfo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            directory_ = pattern;
+        }
+        std::ofstream(directory_ + "/hvp.src")
+            << "fileopen-hvp|tmux-256color placing the cursor with HVP,\n"
+            << "\tcup=\\E[%i%p1%d;%p2%df, use=tmux-256color,\n";
+        const std::string command = "tic -x -o '" + directory_ + "' '" + directory_ + "/hvp.src'";
+        compiled_ = !directory_.empty() && std::system(command.c_str()) == 0;
+    }
+    LibraryTerminal(const LibraryTerminal&) = delete;
+    LibraryTerminal& operator=(const LibraryTerminal&) = delete;
+    ~LibraryTerminal() {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    bool compiled() const { return compiled_; }
+    std::string environment() const { return "TERM=fileopen-hvp TERMINFO='" + directory_ + "'"; }
+
+  private:
+    std::string directory_;
+    bool compiled_ = false;
+};
 
 struct LocaleCase {
     std::string name;
@@ -133,6 +80,10 @@ TEST(TerminalSmoke, BoxAndUmlautsShowInEachLocale) {
          "  │ Datei öffnen" + std::string(25, ' ') + "│", "  ├" + repeated("─", 38) + "┤",
          "  │ Taste drücken" + std::string(24, ' ') + "│", "  └" + repeated("─", 38) + "┘", false},
         {"C locale", "LANG=C.UTF-8 LC_ALL=C TERM=screen", "  l" + repeated("q", 38) + "k",
+         "  x Datei offnen" + std::string(25, ' ') + "x", "  t" + repeated("q", 38) + "u",
+         "  x Taste drucken" + std::string(24, ' ') + "x", "  m" + repeated("q", 38) + "j", true},
+        // xterm's set lacks the shade and the block, which the box does not use.
+        {"C locale on xterm", "LANG=C LC_ALL=C TERM=xterm", "  l" + repeated("q", 38) + "k",
          "  x Datei offnen" + std::string(25, ' ') + "x", "  t" + repeated("q", 38) + "u",
          "  x Taste drucken" + std::string(24, ' ') + "x", "  m" + repeated("q", 38) + "j", true},
     };
@@ -156,14 +107,14 @@ TEST(TerminalSmoke, BoxAndUmlautsShowInEachLocale) {
 
 struct ColourCase {
     std::string name;
-    std::string term;
-    // Text colour of the palette's 16 digits, as the terminal numbers them, and
-    // whether they are bold.
-    std::vector<int> digitColours;
+    std::string environment;
+    std::string arguments;
+    // The pane's colour for each palette colour, and whether bright text is bold.
+    std::vector<int> colours;
     bool brightIsBold;
 };
 
-TEST(TerminalSmoke, PaletteColoursShowByMeaning) {
+TEST(TerminalSmoke, PaletteColoursShowAsEachTerminalTakesThem) {
     // black blue green cyan red magenta brown grey, then the bright ones
     const std::vector<int> base = {0, 4, 2, 6, 1, 5, 3, 7};
     std::vector<int> eight = base;
@@ -172,39 +123,79 @@ TEST(TerminalSmoke, PaletteColoursShowByMeaning) {
     for (const int colour : base) {
         sixteen.push_back(colour + 8);
     }
+    // The DOS palette, #000000 #0000AA ... #FFFFFF, and its nearest in the
+    // 256-colour table.
+    const std::vector<int> rgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    std::vector<int> exact;
+    exact.reserve(rgb.size());
+    for (const int colour : rgb) {
+        exact.push_back(exactColour(colour));
+    }
+    const std::vector<int> table = {16,  19, 34, 37, 124, 127, 130, 248,
+                                    240, 63, 83, 87, 203, 207, 227, 231};
+    const LibraryTerminal library;
+    ASSERT_TRUE(library.compiled()) << "tic could not compile the test terminal";
     const std::vector<ColourCase> cases = {
-        {"16 colours and more", "tmux-256color", sixteen, false},
-        {"8 colours", "screen", eight, true},
+        {"256 colours", "TERM=tmux-256color", "", table, false},
+        {"COLORTERM=truecolor", "TERM=tmux-256color COLORTERM=truecolor", "", exact, false},
+        {"COLORTERM=24bit on xterm", "TERM=xterm COLORTERM=24bit", "", exact, false},
+        {"the terminal's own", "TERM=tmux-256color", "--terminal-colours", sixteen, false},
+        {"8 colours", "TERM=screen", "", eight, true},
+        {"xterm: 8 colours", "TERM=xterm", "", eight, true},
+        {"colour pairs of 256", library.environment(), "", table, false},
+        {"colour pairs of the own 16", library.environment(), "--terminal-colours", sixteen, false},
     };
     for (const ColourCase& c : cases) {
-        TmuxSession session(demoScript("LANG=C.UTF-8 TERM=" + c.term));
+        TmuxSession session(demoScript("LANG=C.UTF-8 " + c.environment, "", c.arguments));
         ASSERT_TRUE(session.waitFor("Farben:")) << c.name << "\n" << session.capture();
         const std::vector<PaneRow> pane = parsePane(session.capture(true));
 
         const PaneCell& title = cellAt(pane, 3, 5);  // "Datei öffnen": text 0 on 3
         EXPECT_EQ(title.glyph, "D") << c.name;
-        EXPECT_EQ(title.foreground, 0) << c.name;
-        EXPECT_EQ(title.background, 6) << c.name << ": cyan";
+        EXPECT_EQ(title.foreground, c.colours[0]) << c.name;
+        EXPECT_EQ(title.background, c.colours[3]) << c.name << ": cyan";
         EXPECT_FALSE(title.bold) << c.name;
 
         const PaneCell& frame = cellAt(pane, 3, 3);  // the frame: text 0 on 7
         EXPECT_EQ(frame.glyph, "│") << c.name;
-        EXPECT_EQ(frame.foreground, 0) << c.name;
-        EXPECT_EQ(frame.background, 7) << c.name;
+        EXPECT_EQ(frame.foreground, c.colours[0]) << c.name;
+        EXPECT_EQ(frame.background, c.colours[7]) << c.name;
 
         const PaneCell& highlighted = cellAt(pane, 5, 5);  // bright white on grey
         EXPECT_EQ(highlighted.glyph, "H") << c.name;
-        EXPECT_EQ(highlighted.foreground, c.brightIsBold ? 7 : 15) << c.name;
-        EXPECT_EQ(highlighted.background, 7) << c.name;
+        EXPECT_EQ(highlighted.foreground, c.colours[15]) << c.name;
+        EXPECT_EQ(highlighted.background, c.colours[7]) << c.name;
         EXPECT_EQ(highlighted.bold, c.brightIsBold) << c.name;
 
         for (int colour = 0; colour < 16; ++colour) {
             const PaneCell& digit = cellAt(pane, 6, 13 + colour);
             EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour])) << c.name;
-            EXPECT_EQ(digit.foreground, c.digitColours[colour]) << c.name << ", colour " << colour;
-            EXPECT_EQ(digit.background, colour == 0 ? 7 : 0) << c.name << ", colour " << colour;
+            EXPECT_EQ(digit.foreground, c.colours[colour]) << c.name << ", colour " << colour;
+            EXPECT_EQ(digit.background, c.colours[colour == 0 ? 7 : 0])
+                << c.name << ", colour " << colour;
             EXPECT_EQ(digit.bold, c.brightIsBold && colour >= 8) << c.name << ", colour " << colour;
         }
+    }
+}
+
+// Through the terminal library's colour pairs too a larger terminal shows the screen
+// in its middle, on the palette's black.
+TEST(TerminalSmoke, ColourPairsCentreTheScreenOnBlack) {
+    const LibraryTerminal library;
+    ASSERT_TRUE(library.compiled()) << "tic could not compile the test terminal";
+    TmuxSession session(demoScript("LANG=C.UTF-8 " + library.environment()), 100, 30);
+    ASSERT_TRUE(session.waitFor("Farben:")) << session.capture();
+    const std::vector<PaneRow> pane = parsePane(session.captureCells());
+    const PaneCell& frame = cellAt(pane, 2 + 3, 10 + 3);  // the frame's line on row 3
+    EXPECT_EQ(frame.glyph, "│");
+    EXPECT_EQ(frame.foreground, 16);
+    EXPECT_EQ(frame.background, 248);
+    for (const auto& [row, column] :
+         std::vector<std::pair<int, int>>{{1, 1}, {2, 50}, {5, 10}, {5, 91}, {28, 50}, {30, 100}}) {
+        EXPECT_EQ(cellAt(pane, row, column).glyph, " ") << row << "," << column;
+        EXPECT_EQ(cellAt(pane, row, column).background, 16) << row << "," << column;
     }
 }
 
@@ -296,10 +287,14 @@ TEST(TerminalSmoke, NoColorDrawsWithoutColoursAndKeepsHighlightsVisible) {
     const PaneCell& frame = cellAt(pane, 3, 3);  // text 0 on 7: reversed
     EXPECT_TRUE(frame.reverse);
     EXPECT_FALSE(frame.bold);
-    const PaneCell& highlighted = cellAt(pane, 5, 5);  // text 15 on 7: reversed and bold
+    // Text 15 on 7, the highlight: bold, and not reversed, so that it stands out of
+    // the reversed frame by more than its weight.
+    const PaneCell& highlighted = cellAt(pane, 5, 5);
     EXPECT_EQ(highlighted.glyph, "H");
-    EXPECT_TRUE(highlighted.reverse);
+    EXPECT_FALSE(highlighted.reverse);
     EXPECT_TRUE(highlighted.bold);
+    const PaneCell& inside = cellAt(pane, 5, 20);  // the highlight's blanks, 15 on 7 too
+    EXPECT_FALSE(inside.reverse);
     const PaneCell& plain = cellAt(pane, 6, 14);  // text 1 on 0: neither
     EXPECT_FALSE(plain.reverse);
     EXPECT_FALSE(plain.bold);
@@ -319,7 +314,9 @@ TEST(TerminalSmoke, WithoutATerminalTheProgramSaysSo) {
     std::string message;
     std::getline(stream, message);
     EXPECT_EQ(message,
-              "consoledemo: no terminal: not run in a terminal and no controlling terminal");
+              "consoledemo: no terminal: neither standard input nor standard output is a "
+              "terminal, and there is no controlling terminal (run it in a terminal, or with one "
+              "on standard input or output)");
     fs::remove_all(pattern);
 }
 

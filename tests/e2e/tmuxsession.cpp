@@ -106,6 +106,10 @@ std::string TmuxSession::capture(bool escapes) const {
     return tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
 }
 
+std::string TmuxSession::captureCells() const {
+    return tmux("capture-pane -p -e -N");
+}
+
 std::vector<std::string> TmuxSession::captureLines(bool escapes) const {
     std::vector<std::string> result;
     std::stringstream stream(capture(escapes));

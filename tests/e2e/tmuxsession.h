@@ -30,6 +30,9 @@ class TmuxSession {
     std::string capture(bool escapes = false) const;
     // The same, a line each.
     std::vector<std::string> captureLines(bool escapes = false) const;
+    // The pane's text with its colour sequences and every cell, the blanks at the
+    // end of each line too (parsePane reads it).
+    std::string captureCells() const;
     // Polls the pane until it shows the text; false when it does not in time.
     bool waitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

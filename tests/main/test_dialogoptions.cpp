@@ -59,11 +59,60 @@ TEST(DialogOptions, AStartDirectoryIsItsDosPathOnTheDriveThatHoldsItMostClosely)
         {tree.path("elsewhere").string(), "error: the directory '" +
                                               tree.path("elsewhere").string() +
                                               "' lies on none of the drives (see DOSDRIVES)"},
-        {"", "error: the directory is empty"},
+        {"", "error: the directory is an empty string"},
         {c + "/NO\x1b[2JPE\x7f", "error: the directory '" + c + "/NO?[2JPE?' does not exist"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(outcome(dos, row.hostDirectory), row.expected) << row.hostDirectory;
+    }
+}
+
+// The start place, "DIRECTORY|NAME", or the message of the OptionError.
+std::string placeOutcome(const DosMachine& dos, const std::string& hostPath) {
+    try {
+        const StartPlace place = startPlaceOf(dos, hostPath);
+        return place.directory + "|" + place.name;
+    } catch (const OptionError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+TEST(DialogOptions, AFileStartsInItsDirectoryWithItsDosName) {
+    FixtureTree tree;
+    tree.writeFile("c/My Documents/long notes.text");
+    tree.writeFile("c/NOTES.TXT");
+    tree.writeFile("d/DATA/REPORT.TXT");
+    tree.writeFile("elsewhere/FAR.TXT");
+    tree.makeDirectory("c/WORK");
+    fs::create_symlink(tree.path("d/DATA/REPORT.TXT"), tree.path("c/WORK/the report"));
+    fs::create_directory_symlink(tree.path("d/DATA"), tree.path("c/data link"));
+    ASSERT_EQ(mkfifo(tree.path("c/PIPE").c_str(), 0600), 0);
+    const DosMachine dos({{'C', tree.path("c").string()}, {'D', tree.path("d").string()}}, {},
+                         tree.path("c").string());
+    const std::string c = tree.path("c").string();
+    struct Row {
+        std::string hostPath;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {c + "/My Documents/long notes.text", "C:\\MYDOCU~1|LONGNO~1.TEX"},
+        {c + "/NOTES.TXT", "C:\\|NOTES.TXT"},
+        {c + "/WORK/../NOTES.TXT", "C:\\|NOTES.TXT"},
+        {fs::relative(tree.path("c/NOTES.TXT")).string(), "C:\\|NOTES.TXT"},
+        // A link to a file is the link in its own directory, as the listing shows it.
+        {c + "/WORK/the report", "C:\\WORK|THEREP~1"},
+        // Through a link to a directory, the directory it leads to.
+        {c + "/data link/REPORT.TXT", "D:\\DATA|REPORT.TXT"},
+        {c + "/WORK", "C:\\WORK|"},
+        {c + "/NOTES.TXT/", "error: the directory '" + c + "/NOTES.TXT/' is not a directory"},
+        {c + "/PIPE", "error: the directory '" + c + "/PIPE' is not a directory"},
+        {c + "/NOPE.TXT", "error: the directory '" + c + "/NOPE.TXT' does not exist"},
+        {tree.path("elsewhere/FAR.TXT").string(),
+         "error: the directory of the file '" + tree.path("elsewhere/FAR.TXT").string() +
+             "' lies on none of the drives (see DOSDRIVES)"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(placeOutcome(dos, row.hostPath), row.expected) << row.hostPath;
     }
 }
 

@@ -39,6 +39,12 @@ TEST(DoscmdCommandLineTest, OptionsEndAtTheFirstWordOfACommand) {
          "--host runs no command: 'DIR'" + doscmdHint},
         {{"--bogus"}, Request::Run, "", {}, "unknown option '--bogus'" + doscmdHint},
         {{"-x", "DIR"}, Request::Run, "", {}, "unknown option '-x'" + doscmdHint},
+        {{"--h"},
+         Request::Run,
+         "",
+         {},
+         "option '--h' is ambiguous: it may be --help or --host" + doscmdHint},
+        {{"--ho", "C:\\"}, Request::Run, "C:\\", {}, ""},
     };
     for (const DoscmdRow& row : rows) {
         std::vector<std::string> arguments = {"doscmd"};

@@ -37,7 +37,9 @@ std::string describe(const FileopenCommandLine& line) {
            (line.printHostPath ? "1" : "0") + ", print0 " + (line.print0 ? "1" : "0") +
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
-           line.dialog.startDirectory + "', error '" + line.usageError + "'";
+           line.dialog.startDirectory + "', mouse " + (line.dialog.mouse ? "1" : "0") +
+           ", terminal colours " + (line.dialog.terminalColours ? "1" : "0") + ", error '" +
+           line.usageError + "'";
 }
 
 TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
@@ -89,6 +91,9 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
              l.dialog.mask = "*.TXT";
          })},
         {{"--host-path"}, with([](auto& l) { l.printHostPath = true; })},
+        {{"--no-mouse"}, with([](auto& l) { l.dialog.mouse = false; })},
+        {{"--terminal-colours"}, with([](auto& l) { l.dialog.terminalColours = true; })},
+        {{"--terminal-colours=1"}, usageError("option '--terminal-colours' takes no value")},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
         {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
         {{"--cancel-status=256"},
@@ -111,7 +116,13 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"-m"}, usageError("option '-m' needs a value")},
         {{"--title"}, usageError("option '--title' needs a value")},
         {{"a", "b"}, usageError("more than one directory: 'b'")},
-        {{""}, usageError("the directory is empty")},
+        {{""},
+         usageError("DIR is an empty string (name a directory or a file, . for the working "
+                    "directory, or leave DIR out to start at the root of the current drive)")},
+        {{"--h"}, usageError("option '--h' is ambiguous: it may be --help or --host-path")},
+        {{"--h=1"}, usageError("option '--h' is ambiguous: it may be --help or --host-path")},
+        {{"--ho"}, with([](auto& l) { l.printHostPath = true; })},
+        {{"--he"}, with([](auto& l) { l.request = Request::Help; })},
         // What the user typed is quoted with its control characters shown as '?', so
         // that a usage error cannot send the terminal a control sequence.
         {{"-m", "\x1b[2J"},
@@ -154,10 +165,17 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
         EXPECT_EQ(line.usageError, "");
     }
     {
+        // The C locale takes UTF-8, as the README's own example needs.
         const LocaleSetting ascii("C");
-        EXPECT_EQ(parseFileopenCommandLine(arguments).usageError,
-                  "the title is not in the character set of the locale" + hint);
+        const FileopenCommandLine line = parseFileopenCommandLine(arguments);
+        EXPECT_EQ(line.dialog.title, arguments[2]);
+        EXPECT_EQ(line.usageError, "");
         EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t", "Plain"}).dialog.title, "Plain");
+        EXPECT_EQ(parseFileopenCommandLine({"fileopen", "-t",
+                                            "\xD6"
+                                            "ffnen"})
+                      .usageError,
+                  "the title is not in the character set of the locale" + hint);
     }
 }
 

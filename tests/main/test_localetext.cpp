@@ -29,7 +29,16 @@ TEST(LocaleText, TextIsTakenAsTheLocalesCharactersAndRefusedWhereItIsNoneOfThem)
         {"C.UTF-8", "ab\xC3", std::nullopt},  // a sequence cut short
         {"C.UTF-8", std::string("a\0b", 3), std::nullopt},
         {"C", "Plain", "Plain"},
-        {"C", oeffnen, std::nullopt},
+        // The C and POSIX locales hold ASCII alone: text that is valid UTF-8 is
+        // taken as such, as most tools take it there.
+        {"C", oeffnen, oeffnen},
+        {"POSIX", oeffnen, oeffnen},
+        {"C", "\xFF", std::nullopt},
+        {"C", "ab\xC3", std::nullopt},
+        {"POSIX",
+         "\xD6"
+         "ffnen",
+         std::nullopt},  // Latin-1 is no UTF-8
         // A locale the machine does not have: the text is taken as UTF-8.
         {"xx_XX.NOSUCHSET", oeffnen, oeffnen},
         {"xx_XX.NOSUCHSET", "\xFF", std::nullopt},

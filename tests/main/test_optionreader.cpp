@@ -60,6 +60,10 @@ TEST(OptionReader, OptionsOperandsAndRefusals) {
         {":vw:", {"-w"}, "! option '-w' needs a value"},
         {":vw:", {"--value"}, "! option '--value' needs a value"},
         {":vw:", {"--val"}, "! option '--val' needs a value"},
+        {":vw:", {"--v"}, "! option '--v' is ambiguous: it may be --verbose or --value"},
+        {":vw:", {"--v=1"}, "! option '--v' is ambiguous: it may be --verbose or --value"},
+        {":vw:", {"--"}, "|"},
+        {":vw:", {"--=1"}, "! option '--' is ambiguous: it may be --verbose, --value or --extra"},
     };
     for (const Row& row : rows) {
         std::string shown;

@@ -129,6 +129,34 @@ TEST(ProgramSequence, AFileChosenInTheStartDirectoryHasItsPath) {
     EXPECT_EQ(rig.text(1, 1, 17), "D:\\WORK\\NOTES.TXT");
 }
 
+TEST(ProgramSequence, AStartNameIsInTheNameFieldWhereEnterAcceptsIt) {
+    DialogRig rig;
+    rig.tree.writeFile("d/WORK/NOTES.TXT");
+    rig.tree.writeFile("d/WORK/PLAN.DOC");
+    rig.console().addKeys({keys::enter});
+    DialogCall call;
+    call.startDirectory = "D:\\WORK";
+    call.startName = "NOTES.TXT";
+    rig.captureBeforeKey(0);
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), call), "D:\\WORK\\NOTES.TXT");
+    // The field holds the name, highlighted with the cursor after it; the mask
+    // still chooses what the file list shows.
+    EXPECT_EQ(rig.capturedText(0, 4, 34, 13), "NOTES.TXT_   ");
+    EXPECT_EQ(rig.captured(0).cell(4, 34).text, 15);
+    EXPECT_EQ(rig.capturedText(0, 10, 24, 12), "NOTES   .TXT");
+    EXPECT_EQ(rig.capturedText(0, 11, 24, 12), "PLAN    .DOC");
+}
+
+TEST(ProgramSequence, AStartNameGoesWithADirectoryThatCannotBeEntered) {
+    DialogRig rig;
+    rig.console().addKeys({keys::enter});
+    DialogCall call;
+    call.startDirectory = "D:\\GONE";
+    call.startName = "NOTES.TXT";
+    call.mask = "X.TXT";
+    EXPECT_EQ(runProgramSequence(rig.console(), rig.dos(), call), "C:\\X.TXT");
+}
+
 TEST(ProgramSequence, ALaterCallOpensInItsStartDirectoryWithoutAnotherProbe) {
     DialogRig rig;
     rig.tree.writeFile("c/SUB/A.TXT");

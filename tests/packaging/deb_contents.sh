@@ -47,6 +47,11 @@ holds "$deb" usr/bin/fileopen usr/bin/doscmd usr/share/man/man1/fileopen\\.1\\.g
     usr/share/man/man1/doscmd\\.1\\.gz usr/share/doc/fileopen/copyright \
     usr/share/doc/fileopen/changelog\\.gz usr/share/doc/fileopen/README\\.md
 grep -Eq 'usr/(include|lib)/.' "$work/files" && fail "fileopen holds development files"
+# The shell completions, where Debian's bash-completion, zsh and fish look.
+holds "$deb" usr/share/bash-completion/completions/fileopen usr/share/bash-completion/completions/doscmd \
+    usr/share/zsh/vendor-completions/_fileopen usr/share/zsh/vendor-completions/_doscmd \
+    usr/share/fish/vendor_completions\\.d/fileopen\\.fish usr/share/fish/vendor_completions\\.d/doscmd\\.fish
+grep -q 'zsh/site-functions' "$work/files" && fail "fileopen holds zsh completions in site-functions"
 # The library directory is the multiarch one where the system has one.
 multiarch=$(gcc -print-multiarch 2>/dev/null || true)
 libdir='usr/lib/(.*/)?'

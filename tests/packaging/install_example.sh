@@ -114,7 +114,7 @@ runs() {
     LD_LIBRARY_PATH="$libdir" setsid -w "$2" </dev/null >"$work/run.out" 2>"$work/run.err"
     status=$?
     [ "$status" -eq 1 ] || fail "$2 without a terminal exited with $status, not 1"
-    [ "$(cat "$work/run.err")" = "$1: no terminal: not run in a terminal and no controlling terminal" ] ||
+    [ "$(cat "$work/run.err")" = "$1: no terminal: neither standard input nor standard output is a terminal, and there is no controlling terminal (run it in a terminal, or with one on standard input or output)" ] ||
         fail "$2 without a terminal said: $(cat "$work/run.err")"
 }
 
@@ -173,4 +173,40 @@ if command -v man >/dev/null 2>&1; then
     MANPATH= man -M "$installed/share/man" -P cat fileopen 2>/dev/null | grep -q 'FILEOPEN(1)' ||
         fail "man -M $prefix/share/man fileopen does not show the installed page"
 fi
-echo "installed into DESTDIR; the examples built through CMake and pkg-config, shared and static, and run"
+# Shell completion for both programs, where each shell finds it under the prefix:
+# bash-completion and fish through the data directories of XDG_DATA_DIRS (fish
+# for a program on the PATH), zsh in site-functions on its fpath.
+share="$installed/share"
+for f in bash-completion/completions/fileopen bash-completion/completions/doscmd \
+         zsh/site-functions/_fileopen zsh/site-functions/_doscmd \
+         fish/vendor_completions.d/fileopen.fish fish/vendor_completions.d/doscmd.fish; do
+    [ -f "$share/$f" ] || fail "the installation lacks $prefix/share/$f"
+done
+loader=/usr/share/bash-completion/bash_completion
+if [ -f "$loader" ]; then
+    for program in fileopen doscmd; do
+        offered=$(HOME="$work" XDG_DATA_DIRS="$share" bash --norc --noprofile -c '
+            . "$1"; __load_completion "$2" || exit 1
+            function=$(complete -p "$2" | sed -n "s/.* -F \([^ ]*\) .*/\1/p")
+            COMP_WORDS=("$2" --vers); COMP_CWORD=1; "$function"; echo "${COMPREPLY[*]}"' \
+            sh "$loader" "$program" 2>&1)
+        [ "$offered" = --version ] ||
+            fail "bash-completion does not find the installed completion of $program: '$offered'"
+    done
+fi
+if command -v fish >/dev/null 2>&1; then
+    for program in fileopen doscmd; do
+        offered=$(HOME="$work" XDG_DATA_DIRS="$share" PATH="$installed/bin:$PATH" \
+            fish -c "complete -C '$program --vers'" 2>&1)
+        [ "$offered" = "$(printf -- '--version\tShow the version and exit')" ] ||
+            fail "fish does not find the installed completion of $program: '$offered'"
+    done
+fi
+if command -v zsh >/dev/null 2>&1; then
+    found=$(HOME="$work" zsh -fc 'fpath=("$1" $fpath); autoload -Uz compinit; compinit -u -D
+        print -r -- "$_comps[fileopen] $_comps[doscmd]"' zsh "$share/zsh/site-functions" 2>&1)
+    [ "$found" = "_fileopen _doscmd" ] ||
+        fail "zsh does not find the installed completions in site-functions: '$found'"
+fi
+echo "installed into DESTDIR; the examples built through CMake and pkg-config, shared and static, and run;"
+echo "the shell completions found where bash, fish and zsh look"

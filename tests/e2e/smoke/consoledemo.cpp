@@ -1,10 +1,12 @@
 // Draws a box with the code page 437 line characters, "ö" and coloured text through
 // the terminal console, waits for a key and leaves the key's bytes on the screen
-// (or prints them when standard output is not the terminal).
+// (or prints them when standard output is not the terminal). With
+// --terminal-colours it draws in the terminal's own colours.
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "fileopen/terminal.h"
 
@@ -73,10 +75,12 @@ std::string describe(const std::string& key) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    fileopen::TerminalOptions options;
+    options.terminalColours = argc > 1 && std::string_view(argv[1]) == "--terminal-colours";
     std::unique_ptr<fileopen::TerminalConsole> console;
     try {
-        console = fileopen::TerminalConsole::open();
+        console = fileopen::TerminalConsole::open(options);
     } catch (const fileopen::NoTerminalError& error) {
         std::fprintf(stderr, "consoledemo: %s\n", error.what());
         return 1;

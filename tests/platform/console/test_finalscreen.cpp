@@ -13,13 +13,14 @@ const std::string clear = "\x1b[H\x1b[2J";
 TEST(FinalScreen, ThePrintedPathAndThePromptOnTheNextLine) {
     TextScreen screen;
     screen.printLine("C:\\SUB\\REPORT.TXT");
-    EXPECT_EQ(finalScreenText(screen, true, 8), clear + "C:\\SUB\\REPORT.TXT\r\n\r");
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Eight),
+              clear + "C:\\SUB\\REPORT.TXT\r\n\r");
 }
 
 TEST(FinalScreen, ACancelledDialogLeavesOneEmptyLine) {
     TextScreen screen;
     screen.printLine("");
-    EXPECT_EQ(finalScreenText(screen, true, 8), clear + "\r\n\r");
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Eight), clear + "\r\n\r");
 }
 
 TEST(FinalScreen, ColouredCellsCarryTheirColoursAndTheTerminalsOwnElsewhere) {
@@ -30,10 +31,12 @@ TEST(FinalScreen, ColouredCellsCarryTheirColoursAndTheTerminalsOwnElsewhere) {
     screen.printText("c");
     screen.setColour(7, 0);
     screen.printText("d   ");
-    EXPECT_EQ(finalScreenText(screen, true, 8),
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Eight),
               clear + "\x1b[0;30;46mab\x1b[0;1;37;47mc\x1b[0md\r\x1b[7C");
-    EXPECT_EQ(finalScreenText(screen, true, 256),
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Sixteen),
               clear + "\x1b[0;30;46mab\x1b[0;97;47mc\x1b[0md\r\x1b[7C");
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Nearest256),
+              clear + "\x1b[0;38;5;16;48;5;37mab\x1b[0;38;5;231;48;5;248mc\x1b[0md\r\x1b[7C");
 }
 
 TEST(FinalScreen, TheCursorGoesBackUpToTheModelsCursor) {
@@ -41,7 +44,8 @@ TEST(FinalScreen, TheCursorGoesBackUpToTheModelsCursor) {
     screen.locate(4, 1);
     screen.printText("x");
     screen.locate(2, 5);
-    EXPECT_EQ(finalScreenText(screen, true, 8), clear + "\r\n\r\n\r\nx\x1b[2A\r\x1b[4C");
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Eight),
+              clear + "\r\n\r\n\r\nx\x1b[2A\r\x1b[4C");
 }
 
 TEST(FinalScreen, CharactersInUtf8OrAsPlainLookAlikes) {
@@ -50,9 +54,9 @@ TEST(FinalScreen, CharactersInUtf8OrAsPlainLookAlikes) {
     screen.setColour(0, 0);
     screen.printText("hidden");
     screen.locate(1, 5);
-    EXPECT_EQ(finalScreenText(screen, true, 8),
+    EXPECT_EQ(finalScreenText(screen, true, ColourMode::Eight),
               clear + "\xE2\x94\x8C\xE2\x94\x80\xC3\xB6\xE2\x98\xBA\r\x1b[4C");
-    EXPECT_EQ(finalScreenText(screen, false, 8), clear + "+-oo\r\x1b[4C");
+    EXPECT_EQ(finalScreenText(screen, false, ColourMode::Eight), clear + "+-oo\r\x1b[4C");
 }
 
 }  // namespace

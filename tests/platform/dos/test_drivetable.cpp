@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,9 +37,38 @@ TEST(DriveTable, ParsesEntriesInLetterOrder) {
         {"C=//", {{'C', "/"}}},
         {"D=/a//b///", {{'D', "/a/b"}}},
         {"D=/my disk;E=/x=y", {{'D', "/my disk"}, {'E', "/x=y"}}},
+        // ~ at the start of a directory is the home directory.
+        {"C=/;D=~", {{'C', "/"}, {'D', "/home/ann"}}},
+        {"D=~/", {{'D', "/home/ann"}}},
+        {"D=~/docs;E=~//usb/", {{'D', "/home/ann/docs"}, {'E', "/home/ann/usb"}}},
+        {"D=/srv/~/x", {{'D', "/srv/~/x"}}},  // only at the start
     };
     for (const TableRow& row : rows) {
-        EXPECT_EQ(written(parseDriveTable(row.value)), written(row.table)) << row.value;
+        EXPECT_EQ(written(parseDriveTable(row.value, "/home/ann/")), written(row.table))
+            << row.value;
+    }
+}
+
+TEST(DriveTable, TildeIsTheHomeDirectoryFromHome) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/", "D=/x"},
+        {"/home/ann", "D=/home/ann/x"},
+        {"//home//ann//", "D=/home/ann/x"},
+    };
+    for (const auto& [home, table] : rows) {
+        EXPECT_EQ(written(parseDriveTable("D=~/x", home)), table) << home;
+    }
+    // Without a home directory given, HOME of the process.
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    setenv("HOME", "/home/bea", 1);
+    EXPECT_EQ(written(parseDriveTable("D=~/x")), "D=/home/bea/x");
+    setenv("HOME", "", 1);
+    EXPECT_THROW(parseDriveTable("D=~/x"), DriveTableError);
+    if (saved != nullptr) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
     }
 }
 
@@ -58,17 +89,50 @@ TEST(DriveTable, RejectsBadEntriesWithOneLineNamingThem) {
         {"=/", "DOSDRIVES: entry \"=/\"" + shape},
         {"C:/", "DOSDRIVES: entry \"C:/\"" + shape},
         {" C=/", "DOSDRIVES: entry \" C=/\"" + shape},
-        {"C=/;\nD=/tmp", "DOSDRIVES: entry \"\\x0AD=/tmp\"" + shape},
+        // What the entry holds is shown with its control characters, and bytes that
+        // are not UTF-8, as '?'.
+        {"C=/;\nD=/tmp", "DOSDRIVES: entry \"?D=/tmp\"" + shape},
+        {"C=/;D=/tmp\x1b[2J\xFF;D=/",
+         "DOSDRIVES: entry \"D=/\" maps drive D: again (already \"D=/tmp?[2J?\")"},
+        {"D=~ann/x",
+         "DOSDRIVES: entry \"D=~ann/x\" names a home directory by user name (~ann), which is not "
+         "supported (use ~ for your own, or write the directory out in full)"},
+        {"D=~ann",
+         "DOSDRIVES: entry \"D=~ann\" names a home directory by user name (~ann), which is not "
+         "supported (use ~ for your own, or write the directory out in full)"},
         {"C=/;c=/tmp", "DOSDRIVES: entry \"c=/tmp\" maps drive C: again (already \"C=/\")"},
         {"", "DOSDRIVES: no drive given (expected LETTER=ABSOLUTE_DIRECTORY;...)"},
         {";", "DOSDRIVES: no drive given (expected LETTER=ABSOLUTE_DIRECTORY;...)"},
     };
     for (const ErrorRow& row : rows) {
         try {
-            parseDriveTable(row.value);
+            parseDriveTable(row.value, "/home/ann");
             ADD_FAILURE() << "accepted: " << row.value;
         } catch (const DriveTableError& error) {
             EXPECT_EQ(std::string(error.what()), row.message);
+        }
+    }
+}
+
+TEST(DriveTable, TildeWithoutAnAbsoluteHomeIsRefusedNamingHome) {
+    const std::string fix = " (set HOME, or write the directory out in full)";
+    const std::vector<std::pair<std::optional<std::string>, std::string>> rows = {
+        {std::nullopt, "DOSDRIVES: entry \"D=~/x\" starts with ~, but HOME is not set" + fix},
+        {"",
+         "DOSDRIVES: entry \"D=~/x\" starts with ~, but HOME is \"\", not an absolute "
+         "directory" +
+             fix},
+        {"home/ann",
+         "DOSDRIVES: entry \"D=~/x\" starts with ~, but HOME is \"home/ann\", not "
+         "an absolute directory" +
+             fix},
+    };
+    for (const auto& [home, message] : rows) {
+        try {
+            parseDriveTable("C=/;D=~/x", home);
+            ADD_FAILURE() << "accepted with HOME " << home.value_or("(unset)");
+        } catch (const DriveTableError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
         }
     }
 }
@@ -107,7 +171,7 @@ namespace {
 // that says what is wrong.
 TEST(DriveTableSelfCheck, RandomValuesGiveATableOrOneClearLine) {
     std::mt19937 generator(26);
-    const std::string alphabet = "CcDz1==//;;a \n.";
+    const std::string alphabet = "CcDz1==//;;a \n.~";
     std::uniform_int_distribution<std::size_t> characterOf(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> lengthOf(0, 20);
     for (int round = 0; round < 5000; ++round) {
@@ -116,7 +180,7 @@ TEST(DriveTableSelfCheck, RandomValuesGiveATableOrOneClearLine) {
             value += alphabet[characterOf(generator)];
         }
         try {
-            const DriveTable table = parseDriveTable(value);
+            const DriveTable table = parseDriveTable(value, "/home/ann");
             ASSERT_FALSE(table.empty()) << value;
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const std::string& directory = table[i].hostDirectory;

@@ -128,7 +128,9 @@ TEST_F(HostileNamesTest, ListedNamesReachTheTerminalWithoutControls) {
     }
     EXPECT_EQ(controlCellOf(shownScreen), "");
     for (const bool utf8 : {true, false}) {
-        EXPECT_EQ(terminalTextProblem(finalScreenText(shownScreen, utf8, 8), utf8), "") << utf8;
+        EXPECT_EQ(terminalTextProblem(finalScreenText(shownScreen, utf8, ColourMode::Eight), utf8),
+                  "")
+            << utf8;
     }
 }
 

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +49,77 @@ TEST(WorkerPool, WorksEveryItemOnceAlsoAfterItsThreadsHaveEnded) {
                                 [](const std::atomic<int>& times) { return times == 1; }))
             << range.count << " items in pieces of at least " << range.minimumPiece;
     }
+}
+
+// The threads the process has, as the system lists them.
+std::size_t threadsInProcess() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The process's memory mappings: a thread's stack is one until the thread is
+// joined.
+std::size_t mappingsInProcess() {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits, a generous while at most, until the process has that many threads.
+bool threadsComeDownTo(std::size_t count) {
+    for (int i = 0; i < 500 && threadsInProcess() != count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return threadsInProcess() == count;
+}
+
+// The threads that worked a range of one piece per core: each piece waits until
+// as many threads have come as there are pieces (or, for the whole range, a
+// generous while has passed), so that no thread can work two of them.
+std::set<std::thread::id> threadsWorking(WorkerPool& workers, std::size_t cores) {
+    constexpr std::size_t minimumPiece = 1000;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::set<std::thread::id> threads;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    workers.forEachPiece(cores * minimumPiece, minimumPiece, [&](std::size_t, std::size_t) {
+        std::unique_lock<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        arrived.notify_all();
+        arrived.wait_until(lock, deadline, [&] { return threads.size() >= cores; });
+    });
+    return threads;
+}
+
+// After an idle pause, long enough for its threads to have ended, the pool
+// serves again with a thread per core, and no more: the process has the threads
+// it had and, while the pool is busy or has just been, at most one per core but
+// the calling one; once the pool is idle, none of its own, and nothing kept of
+// those that ended.
+TEST(WorkerPool, ServesWithAThreadPerCoreAfterEveryIdlePause) {
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t before = threadsInProcess();
+    constexpr std::size_t pauses = 6;
+    std::vector<std::size_t> mappings;
+    WorkerPool workers;
+    for (std::size_t round = 0; round <= pauses; ++round) {
+        SCOPED_TRACE("after " + std::to_string(round) + " idle pauses");
+        for (int busy = 0; busy < 3; ++busy) {
+            ASSERT_EQ(threadsWorking(workers, cores).size(), cores);
+            ASSERT_LE(threadsInProcess(), before + cores - 1);
+        }
+        ASSERT_TRUE(threadsComeDownTo(before)) << "an idle pool holds no threads";
+        mappings.push_back(mappingsInProcess());
+    }
+    // The stack of each thread that ended and was not let go of would add two
+    // mappings (with its guard page) for every core but one at every pause. After
+    // the second pause on (the allocator may map some more until then), fewer
+    // than one a pause.
+    const auto grown = static_cast<long>(mappings.back()) - static_cast<long>(mappings[1]);
+    EXPECT_LT(grown, static_cast<long>(pauses) - 1) << "stacks of ended threads are kept";
 }
 
 TEST(WorkerPool, SortsInParallelAsASerialSortDoes) {
