@@ -88,11 +88,14 @@ class Fixtures {
     }
 
     // A machine with the fixture as C: and the scratch place as T: (TEMP), so that
-    // the scratch files never change the listed directory.
+    // the scratch files never change the listed directory; its error trap is on,
+    // as the dialog leaves it.
     DosMachine machine(std::int64_t count) {
         const std::string& files = directory(count);
         Environment environment{{"TEMP", root_ + "/temp"}, {"COMSPEC", "C:\\COMMAND.COM"}};
-        return DosMachine({{'C', files}, {'T', root_ + "/temp"}}, environment, files);
+        DosMachine made({{'C', files}, {'T', root_ + "/temp"}}, environment, files);
+        dosServices(made).errorTrap.on = true;
+        return made;
     }
 
   private:
@@ -128,19 +131,15 @@ struct DialogSetup {
     std::string mask = "*.*";
     Dialog dialog;
 
-    DialogSetup(Console& console, DosMachine& dos) : dialog(console, dos, title, mask) {
+    DialogSetup(Console& console, DosMachine& machine)
+        : dialog(console, dosServices(machine), title, mask) {
         dialog.nameText = mask;
         dialog.nameLength = static_cast<int>(mask.size());
         dialog.tempDir = "T:\\";
         dialog.tempFiles = {"T:\\dummy1.tmp", "T:\\dummy2.tmp", "T:\\dummy3.tmp", "T:\\dummy4.tmp"};
-        dos.setDriveLetters("ACT");
+        dialog.dos.setDriveLetters("ACT");
     }
 };
-
-void prepareRun() {
-    resetErrorTrap();
-    switchOnErrorTrap();
-}
 
 void shortNames(benchmark::State& state, Fixtures& fixtures) {
     const std::vector<std::string> names = hostNames(fixtures.directory(state.range(0)));
@@ -151,7 +150,6 @@ void shortNames(benchmark::State& state, Fixtures& fixtures) {
 }
 
 void dirCommand(benchmark::State& state, Fixtures& fixtures, bool cold) {
-    prepareRun();
     std::optional<DosMachine> dos = fixtures.machine(state.range(0));
     for (auto _ : state) {
         if (cold) {
@@ -161,13 +159,13 @@ void dirCommand(benchmark::State& state, Fixtures& fixtures, bool cold) {
         }
         dos->runCommand("DIR *.* /A-D /ON >T:\\LIST.TXT");
     }
-    dos->deleteFile("T:\\LIST.TXT");
+    dosServices(*dos).deleteFile("T:\\LIST.TXT");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void convertListingStep(benchmark::State& state, Fixtures& fixtures) {
-    prepareRun();
-    DosMachine dos = fixtures.machine(state.range(0));
+    DosMachine machine = fixtures.machine(state.range(0));
+    DosServices& dos = dosServices(machine);
     dos.runCommand("DIR *.* /A-D /ON >T:\\LIST.TXT");
     for (auto _ : state) {
         const int raw = dos.openForReading("T:\\LIST.TXT").value_or(0);
@@ -182,7 +180,6 @@ void convertListingStep(benchmark::State& state, Fixtures& fixtures) {
 }
 
 void relistStep(benchmark::State& state, Fixtures& fixtures, bool cold) {
-    prepareRun();
     EscConsole console;
     std::optional<DosMachine> dos = fixtures.machine(state.range(0));
     for (auto _ : state) {
@@ -201,7 +198,6 @@ void relistStep(benchmark::State& state, Fixtures& fixtures, bool cold) {
 
 // From the start of the dialog, first call of a run, to its first key (Esc).
 void wholeDialog(benchmark::State& state, Fixtures& fixtures) {
-    prepareRun();
     EscConsole console;
     for (auto _ : state) {
         state.PauseTiming();
@@ -224,7 +220,6 @@ struct PaneSetup {
 
     PaneSetup(Fixtures& fixtures, std::int64_t count)
         : dos(fixtures.machine(count)), setup(console, dos), middle(count / 2) {
-        prepareRun();
         relist(setup.dialog);
     }
     ~PaneSetup() { deleteTempFiles(setup.dialog); }
@@ -271,7 +266,6 @@ void terminalOneRow(benchmark::State& state) {
 // moves one row), or one that scrolls the window (all ten rows change).
 void terminalPaneKey(benchmark::State& state, Fixtures& fixtures, bool scroll) {
     PtyTerminal terminal;
-    prepareRun();
     DosMachine dos = fixtures.machine(state.range(0));
     DialogSetup setup(terminal.console(), dos);
     Dialog& dialog = setup.dialog;

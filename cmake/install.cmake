@@ -1,12 +1,16 @@
-# Installation: the programs, the library with its public headers (exactly
-# include/fileopen/), the man pages, a CMake package configuration
-# (find_package(fileopen), fileopen::fileopen) and fileopen.pc for pkg-config.
-# And the Debian packages fileopen and libfileopen-dev (make package).
+# Installation: the programs, the shared library libfileopen.so.1 and the static
+# libfileopen.a with their public headers (exactly include/fileopen/ and
+# version.h), the man pages, a CMake package configuration (find_package(fileopen):
+# fileopen::fileopen, the shared library, and fileopen::fileopen_static) and
+# fileopen.pc and fileopen-static.pc for pkg-config. And the Debian packages
+# fileopen, libfileopen1 and libfileopen-dev (make package).
 #
 # Components: "programs" and "manpages" (the programs and their man pages),
-# "development" (library, headers, CMake and pkg-config files). The Debian
-# packages take "programs" and "development" with the files Debian wants beside
-# them (compressed man pages, copyright, changelog), which a plain install leaves out.
+# "libraries" (the shared library and its SONAME link), "development" (the link
+# libfileopen.so, the static library, headers, CMake and pkg-config files). The
+# Debian packages take "programs", "libraries" and "development" with the files
+# Debian wants beside them (compressed man pages, copyright, changelog, the shared
+# library's symbols, shlibs and ldconfig trigger), which a plain install leaves out.
 
 # Installed programs and library carry no debug information unless it is asked
 # for, or the build type was chosen for debugging.
@@ -43,7 +47,11 @@ endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/fileopen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
-install(TARGETS fileopen_lib EXPORT fileopenTargets
+install(FILES ${PROJECT_BINARY_DIR}/include/fileopen/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/fileopen COMPONENT development)
+install(TARGETS fileopen_shared fileopen_lib EXPORT fileopenTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries
+                NAMELINK_COMPONENT development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(EXPORT fileopenTargets NAMESPACE fileopen:: DESTINATION ${FILEOPEN_INSTALL_CMAKEDIR}
         COMPONENT development)
@@ -61,9 +69,25 @@ else()
     file(RELATIVE_PATH FILEOPEN_PC_PREFIX "/${FILEOPEN_INSTALL_PKGCONFIGDIR}" "/")
     string(REGEX REPLACE "/$" "" FILEOPEN_PC_PREFIX "${FILEOPEN_PC_PREFIX}")
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/fileopen.pc.in ${PROJECT_BINARY_DIR}/fileopen.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/fileopen.pc DESTINATION ${FILEOPEN_INSTALL_PKGCONFIGDIR}
-        COMPONENT development)
+# What the static library links besides, as the linker is told it (the curses
+# form library, which FindCurses adds, is not used).
+set(FILEOPEN_CURSES_LINKED ${CURSES_LIBRARIES})
+if(CURSES_FORM_LIBRARY)
+    list(REMOVE_ITEM FILEOPEN_CURSES_LINKED ${CURSES_FORM_LIBRARY})
+endif()
+set(FILEOPEN_PC_STATIC_LIBS)
+foreach(library IN LISTS FILEOPEN_CURSES_LINKED)
+    get_filename_component(name "${library}" NAME_WE)
+    string(REGEX REPLACE "^lib" "-l" name "${name}")
+    list(APPEND FILEOPEN_PC_STATIC_LIBS "${name}")
+endforeach()
+list(APPEND FILEOPEN_PC_STATIC_LIBS -pthread)
+list(JOIN FILEOPEN_PC_STATIC_LIBS " " FILEOPEN_PC_STATIC_LIBS)
+foreach(pc fileopen fileopen-static)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${FILEOPEN_INSTALL_PKGCONFIGDIR}
+            COMPONENT development)
+endforeach()
 
 # Stripping after the files are in place: programs of all symbols, the library of
 # its debug information, as Debian's packaging tools do. CPack strips whatever the
@@ -78,6 +102,13 @@ install(CODE "
                 COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()" COMPONENT programs)
+install(CODE "
+    set(fileopen_strip ${FILEOPEN_STRIP_INSTALL})
+    if(fileopen_strip OR CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded ${FILEOPEN_STRIP_SECTIONS}
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:fileopen_shared>\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT libraries)
 install(CODE "
     set(fileopen_strip ${FILEOPEN_STRIP_INSTALL})
     if(fileopen_strip OR CMAKE_INSTALL_DO_STRIP)
@@ -103,10 +134,12 @@ install(FILES ${FILEOPEN_COMPRESSED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
 
 # Each package's copyright and changelog; the changelog is signed by the
 # maintainer of the packages being made (cmake/debianmaintainer.cmake).
-foreach(package fileopen libfileopen-dev)
+foreach(package fileopen libfileopen1 libfileopen-dev)
     set(component development-debian)
     if(package STREQUAL fileopen)
         set(component programs-debian)
+    elseif(package STREQUAL libfileopen1)
+        set(component libraries-debian)
     endif()
     set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${docdir}
@@ -124,13 +157,37 @@ foreach(package fileopen libfileopen-dev)
 endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/fileopen
         COMPONENT programs-debian EXCLUDE_FROM_ALL)
-install(FILES examples/choose.cpp examples/twodialogs.cpp examples/CMakeLists.txt
+install(FILES examples/choose.cpp examples/twodialogs.cpp examples/choose.c examples/choose.py
+        examples/CMakeLists.txt
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libfileopen-dev/examples
         COMPONENT development-debian EXCLUDE_FROM_ALL)
 
+# The control files of libfileopen1 beside its files: the ldconfig trigger, shlibs,
+# and the symbols file that dpkg-gensymbols makes from packaging/libfileopen1.symbols
+# and the library itself (the packaging test holds the two to each other; without
+# dpkg-gensymbols the package has shlibs alone).
+set(FILEOPEN_LIBS_CONTROL ${FILEOPEN_DEBIAN_DIR}/libfileopen1-control)
+file(MAKE_DIRECTORY ${FILEOPEN_LIBS_CONTROL})
+file(WRITE ${FILEOPEN_LIBS_CONTROL}/triggers "activate-noawait ldconfig\n")
+file(WRITE ${FILEOPEN_LIBS_CONTROL}/shlibs
+     "libfileopen ${PROJECT_VERSION_MAJOR} libfileopen1 (>= ${PROJECT_VERSION})\n")
+set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_EXTRA ${FILEOPEN_LIBS_CONTROL}/triggers
+    ${FILEOPEN_LIBS_CONTROL}/shlibs)
+find_program(FILEOPEN_DPKG_GENSYMBOLS dpkg-gensymbols)
+if(FILEOPEN_DPKG_GENSYMBOLS)
+    install(CODE "
+        execute_process(COMMAND \"${FILEOPEN_DPKG_GENSYMBOLS}\" -plibfileopen1 -v${PROJECT_VERSION}
+            -I${PROJECT_SOURCE_DIR}/packaging/libfileopen1.symbols
+            -e\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:fileopen_shared>\"
+            -O${FILEOPEN_LIBS_CONTROL}/symbols
+            WORKING_DIRECTORY ${FILEOPEN_LIBS_CONTROL} COMMAND_ERROR_IS_FATAL ANY)"
+        COMPONENT libraries-debian EXCLUDE_FROM_ALL)
+    list(APPEND CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_EXTRA ${FILEOPEN_LIBS_CONTROL}/symbols)
+endif()
+
 # What make install and make package need built, and nothing else (no tests).
 add_custom_target(installables)
-add_dependencies(installables fileopen doscmd fileopen_lib fileopen_debian_files)
+add_dependencies(installables fileopen doscmd fileopen_lib fileopen_shared fileopen_debian_files)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fileopen)
@@ -138,14 +195,19 @@ set(CPACK_PACKAGE_VENDOR "fileopen developers")
 # The maintainer is read when the packages are made.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpackproject.cmake)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs programs-debian development development-debian)
+set(CPACK_COMPONENTS_ALL programs programs-debian libraries libraries-debian development
+    development-debian)
 set(CPACK_COMPONENT_PROGRAMS_GROUP fileopen)
 set(CPACK_COMPONENT_PROGRAMS-DEBIAN_GROUP fileopen)
+set(CPACK_COMPONENT_LIBRARIES_GROUP libs)
+set(CPACK_COMPONENT_LIBRARIES-DEBIAN_GROUP libs)
 set(CPACK_COMPONENT_DEVELOPMENT_GROUP dev)
 set(CPACK_COMPONENT_DEVELOPMENT-DEBIAN_GROUP dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES TRUE)
+# Control files with the permissions Debian gives them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 
 set(CPACK_DEBIAN_FILEOPEN_PACKAGE_NAME fileopen)
 set(CPACK_DEBIAN_FILEOPEN_PACKAGE_SECTION utils)
@@ -171,15 +233,34 @@ else()
     string(JOIN ", " CPACK_DEBIAN_FILEOPEN_PACKAGE_DEPENDS ${FILEOPEN_DEBIAN_DEPENDS})
 endif()
 
+# libfileopen1 declares the packages of the shared libraries it links, found by
+# dpkg-shlibdeps when the packages are made (cmake/cpackproject.cmake); CPack's own
+# run of it would add maintainer scripts that call ldconfig, which the trigger does.
+set(CPACK_DEBIAN_LIBS_PACKAGE_NAME libfileopen1)
+set(CPACK_DEBIAN_LIBS_PACKAGE_SECTION libs)
+set(FILEOPEN_LIBRARY_DEPENDS libc6 libgcc-s1 libncursesw6 libstdc++6 libtinfo6)
+string(JOIN ", " CPACK_DEBIAN_LIBS_PACKAGE_DEPENDS ${FILEOPEN_LIBRARY_DEPENDS})
+set(CPACK_FILEOPEN_SHARED_LIBRARY ${PROJECT_BINARY_DIR}/libfileopen.so.${PROJECT_VERSION})
+set(CPACK_FILEOPEN_DPKG_SHLIBDEPS "${FILEOPEN_DPKG_SHLIBDEPS}")
+set(CPACK_DEBIAN_LIBS_DESCRIPTION
+"text-mode file-open dialog for terminals (shared library)
+libfileopen.so.1 opens a file-open dialog on an 80x25 colour text screen in the
+terminal and returns the chosen file: in one call from C++
+(fileopen::chooseFile) or from C and any language that calls C functions
+(fileopen_choose), or on a console and a DOS machine of the program's own.")
+
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libfileopen-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-# A program built against the library links ncursesw.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libncurses-dev")
+# The link libfileopen.so names the shared library of this very version; a
+# program built against the static library links ncursesw.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libfileopen1 (= ${PROJECT_VERSION}), libncurses-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "text-mode file-open dialog for terminals (development files)
-The static library libfileopen.a, its headers, a CMake package configuration
-(find_package(fileopen), fileopen::fileopen) and fileopen.pc for pkg-config.
-fileopen::chooseFile opens the dialog in the terminal and returns the chosen
-file in one call; fileOpenDialog runs it on a console and a DOS machine of the
-program's own.")
+The headers of libfileopen, the link to the shared library and the static
+library libfileopen.a, a CMake package configuration (find_package(fileopen):
+fileopen::fileopen, fileopen::fileopen_static) and fileopen.pc and
+fileopen-static.pc for pkg-config. fileopen::chooseFile, or fileopen_choose
+from C, opens the dialog in the terminal and returns the chosen file in one
+call; fileOpenDialog runs it on a console and a DOS machine of the program's
+own.")
 include(CPack)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "platform/errortrap.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
@@ -22,7 +22,7 @@ std::string shownDirectory(const std::string& cdLine) {
 }  // namespace
 
 void showCurrentDirectory(Dialog& dialog) {
-    DosMachine& dos = dialog.dos;
+    DosServices& dos = dialog.dos;
     dos.runCommand("CD >" + dialog.tempFiles.dirListing);
     const int file = dos.openForReading(dialog.tempFiles.dirListing).value_or(0);
     // When the CD output holds no line, currentPath and the shown directory stay.
@@ -41,11 +41,12 @@ void showCurrentDirectory(Dialog& dialog) {
 }
 
 void probeDrives(Dialog& dialog) {
-    DosMachine& dos = dialog.dos;
+    DosServices& dos = dialog.dos;
     if (!dos.driveLetters().empty()) {
         return;
     }
     std::string driveLetters = "A";
+    int& lastError = dos.errorTrap.lastError;
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         lastError = 0;
         dos.changeDirectory(std::string(1, letter) + ":\\");

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fileopen/console.h"
-#include "fileopen/dosmachine.h"
 #include "platform/ascii.h"
+#include "platform/dos/dosservices.h"
 
 namespace fileopen {
 
@@ -90,12 +90,12 @@ struct MouseAim {
 
 // The dialog's working state, one per call.
 struct Dialog {
-    Dialog(Console& screen, DosMachine& machine, const std::string& shownTitle,
+    Dialog(Console& screen, DosServices& machine, const std::string& shownTitle,
            std::string& workingMask)
         : console(screen), dos(machine), title(shownTitle), mask(workingMask) {}
 
     Console& console;
-    DosMachine& dos;
+    DosServices& dos;
     const std::string& title;
     std::string& mask;
 
@@ -145,7 +145,7 @@ void deleteTempFiles(Dialog& dialog);
 // or too long for the command lines. A ScratchDirectoryError names the variable
 // and its value as set, why, and what to do; a drive whose host directory is
 // missing is a DriveTableError of `driveTable` ("DOSDRIVES" or "drive table").
-void checkTempDirectory(const DosMachine& dos, const std::string& mask,
+void checkTempDirectory(const DosServices& dos, const std::string& mask,
                         const std::string& driveTable);
 // Sets tempDir from the temporary directory once it passes the check above,
 // makes the private scratch directory in it and names the four TempFiles there;
@@ -171,7 +171,7 @@ void hideCommandOutput(Dialog& dialog);
 // The command that lists the files of `mask` into the file `listingPath`.
 std::string fileListingCommand(const std::string& mask, const std::string& listingPath);
 void buildRecordFiles(Dialog& dialog);
-void convertListing(DosMachine& dos, int rawFile, int recordFile);
+void convertListing(DosServices& dos, int rawFile, int recordFile);
 
 // Current directory and drives (currentdir.cpp)
 void showCurrentDirectory(Dialog& dialog);

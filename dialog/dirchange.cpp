@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "platform/errortrap.h"
 
 namespace fileopen {
 
@@ -16,9 +15,9 @@ void runHidden(Dialog& dialog, const std::string& commandLine) {
 
 void changeToDrive(Dialog& dialog, char letter) {
     const std::string drive(1, letter);
-    lastError = 0;
+    dialog.dos.errorTrap.lastError = 0;
     dialog.dos.changeDirectory(drive + ":\\");
-    if (lastError > 0) {
+    if (dialog.dos.errorTrap.lastError > 0) {
         return;  // the drive cannot be used; nothing runs
     }
     runHidden(dialog, drive + ":");

@@ -6,9 +6,9 @@
 
 #include "dialog/dialog.h"
 #include "dialog/dialogclaim.h"
-#include "fileopen/fileopen.h"
+#include "fileopen/fileopendialog.h"
 #include "platform/ascii.h"
-#include "platform/errortrap.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
@@ -22,9 +22,9 @@ bool enterStartDirectory(Dialog& dialog, const std::string& startDirectory) {
     if (startDirectory.size() < 2 || startDirectory[1] != ':') {
         return false;
     }
-    lastError = 0;
+    dialog.dos.errorTrap.lastError = 0;
     dialog.dos.changeDirectory(startDirectory);
-    if (lastError != 0) {
+    if (dialog.dos.errorTrap.lastError != 0) {
         return false;
     }
     hideCommandOutput(dialog);
@@ -98,7 +98,7 @@ bool dispatch(Dialog& dialog) {
 // length of the call, and nowhere once the call has ended.
 class CommandOutputOnConsole {
   public:
-    CommandOutputOnConsole(DosMachine& dos, Console& console) : dos_(dos) {
+    CommandOutputOnConsole(DosServices& dos, Console& console) : dos_(dos) {
         dos_.setScreenOutput(
             [&console](std::string_view text) { console.writeCommandOutput(text); });
     }
@@ -109,7 +109,7 @@ class CommandOutputOnConsole {
     }
 
   private:
-    DosMachine& dos_;
+    DosServices& dos_;
 };
 
 // The dialog from its scratch directory to its exit. Memory that runs out in a
@@ -127,9 +127,9 @@ void runSteps(Dialog& dialog, const DialogStart& start) {
         while (dispatch(dialog)) {
         }
     } catch (const std::bad_alloc&) {
-        errorTrap(dosError::outOfMemory);
+        dialog.dos.errorTrap.report(dosError::outOfMemory);
     } catch (const std::length_error&) {
-        errorTrap(dosError::outOfMemory);
+        dialog.dos.errorTrap.report(dosError::outOfMemory);
     }
 }
 
@@ -166,9 +166,9 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
                              std::string& mask, const DialogStart& start) {
     const DialogClaim claim;
-    Dialog dialog{console, dos, title, mask};
-    switchOnErrorTrap();
-    const CommandOutputOnConsole commandOutput(dos, console);
+    Dialog dialog{console, dosServices(dos), title, mask};
+    dialog.dos.errorTrap.on = true;
+    const CommandOutputOnConsole commandOutput(dialog.dos, console);
     dialog.nameText = mask;
     dialog.nameLength = static_cast<int>(mask.size());
     dialog.state = DialogState::NameField;
@@ -183,7 +183,7 @@ std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::strin
     } catch (const FatalError&) {
         // The dialog stays on the screen and the drives where it left them, but
         // the private directory goes with whatever it holds.
-        dos.removePrivateDirectory(dialog.scratchDir);
+        dialog.dos.removePrivateDirectory(dialog.scratchDir);
         throw;
     }
     return dialog.dialogResult;

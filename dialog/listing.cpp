@@ -20,7 +20,7 @@ int openedOrNone(std::optional<int> file) {
     return file.value_or(0);
 }
 
-std::int64_t recordCount(DosMachine& dos, int recordFile, std::int64_t previous) {
+std::int64_t recordCount(DosServices& dos, int recordFile, std::int64_t previous) {
     const auto length = dos.fileLength(recordFile);
     if (!length) {
         return previous;
@@ -28,7 +28,7 @@ std::int64_t recordCount(DosMachine& dos, int recordFile, std::int64_t previous)
     return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(*length) / recordSize));
 }
 
-void writeDriveEntries(DosMachine& dos, int recordFile) {
+void writeDriveEntries(DosServices& dos, int recordFile) {
     for (char letter : dos.driveLetters()) {
         dos.writeText(recordFile, "[-");
         dos.writeText(recordFile, std::string(1, letter));
@@ -52,7 +52,7 @@ std::string fileListingCommand(const std::string& mask, const std::string& listi
     return "DIR " + mask + " /A-D /ON >" + listingPath;
 }
 
-void convertListing(DosMachine& dos, int rawFile, int recordFile) {
+void convertListing(DosServices& dos, int rawFile, int recordFile) {
     for (int counter = 1; !dos.atEnd(rawFile) && counter < headerItems + 1; ++counter) {
         dos.readItem(rawFile);
     }
@@ -77,7 +77,7 @@ void convertListing(DosMachine& dos, int rawFile, int recordFile) {
 }
 
 void buildRecordFiles(Dialog& dialog) {
-    DosMachine& dos = dialog.dos;
+    DosServices& dos = dialog.dos;
     const TempFiles& files = dialog.tempFiles;
 
     hideCommandOutput(dialog);

@@ -42,7 +42,7 @@ void drawEmptyFileList(Dialog& dialog) {
 }
 
 void drawPane(Dialog& dialog, const PaneView& view) {
-    DosMachine& dos = dialog.dos;
+    DosServices& dos = dialog.dos;
     Console& console = dialog.console;
     ListPane& pane = dialog.pane;
     const int file = dos.openForRecords(view.recordFile).value_or(0);

@@ -34,10 +34,10 @@ struct ChosenTempDir {
 
 // The temporary directory: TEMP, else TMP, else TEMP's default from TMPDIR or
 // /tmp where a drive holds it, else "C:\".
-ChosenTempDir chosenTempDir(const DosMachine& dos) {
+ChosenTempDir chosenTempDir(const DosServices& dos) {
     for (const char* variable : {"TEMP", "TMP"}) {
         if (std::string dosPath = dos.environmentValue(variable); !dosPath.empty()) {
-            DosMachine::VariableSource source = dos.environmentSource(variable).value();
+            DosServices::VariableSource source = dos.environmentSource(variable).value();
             return {std::move(source.variable), std::move(source.value), std::move(dosPath)};
         }
     }
@@ -75,13 +75,13 @@ bool isHostForm(const ChosenTempDir& chosen) {
 }
 
 // The drive the temporary directory lies on, as its DOS form names it.
-char driveOf(const DosMachine& dos, const std::string& dosPath) {
+char driveOf(const DosServices& dos, const std::string& dosPath) {
     return dosPath.size() >= 2 && dosPath[1] == ':' ? upperCase(dosPath[0]) : dos.currentDrive();
 }
 
 // A temporary directory that is not there: a drive that does not exist is the
 // drive table's fault, and said so.
-[[noreturn]] void refuseMissing(const DosMachine& dos, const ChosenTempDir& chosen,
+[[noreturn]] void refuseMissing(const DosServices& dos, const ChosenTempDir& chosen,
                                 const std::string& driveTable) {
     const char letter = driveOf(dos, chosen.dosPath);
     const std::string drive = std::string(1, letter) + ":";
@@ -103,7 +103,7 @@ char driveOf(const DosMachine& dos, const std::string& dosPath) {
 
 // The host directory the temporary directory is: usable by this user, on one of
 // the drives, and safe from other users swapping the scratch directory.
-void checkHostDirectory(const DosMachine& dos, const ChosenTempDir& chosen,
+void checkHostDirectory(const DosServices& dos, const ChosenTempDir& chosen,
                         const std::string& driveTable) {
     const std::optional<std::string> host =
         isHostForm(chosen) ? chosen.value : dos.hostPathOf(chosen.dosPath);
@@ -179,7 +179,7 @@ void makeScratchDirectory(Dialog& dialog, const ChosenTempDir& chosen) {
             return;
         }
     }
-    refuse(chosen, errorReportText(lastError), usualFix(chosen));
+    refuse(chosen, errorReportText(dialog.dos.errorTrap.lastError), usualFix(chosen));
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ ScratchDirectoryError::ScratchDirectoryError(const std::string& variable,
       reason_(reason),
       fix_(fix) {}
 
-void checkTempDirectory(const DosMachine& dos, const std::string& mask,
+void checkTempDirectory(const DosServices& dos, const std::string& mask,
                         const std::string& driveTable) {
     const ChosenTempDir chosen = chosenTempDir(dos);
     checkHostDirectory(dos, chosen, driveTable);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
+#include "platform/dos/dosservices.h"
 #include "platform/dos/interpreter.h"
 #include "platform/dos/shortnames.h"
 #include "platform/errortrap.h"
@@ -31,7 +31,7 @@ bool isValidDirectoryText(const std::string& text) {
     return text.empty() || text.back() != '\\';
 }
 
-void runLine(DosMachine& dos, std::string_view line) {
+void runLine(DosServices& dos, std::string_view line) {
     try {
         dos.runCommand(line);
     } catch (const FatalError& error) {
@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fileopen::fuzz;
     FuzzTree& tree = fuzzTree();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    resetErrorTrap();
-    switchOnErrorTrap();
-    DosMachine dos(tree.drives(), {{"COMSPEC", "C:\\COMMAND.COM"}}, tree.hostPath("c"));
+    DosServices dos(tree.drives(), {{"COMSPEC", "C:\\COMMAND.COM"}}, tree.hostPath("c"));
+    dos.errorTrap.on = true;
     std::string screen;
     dos.setScreenOutput([&screen](std::string_view text) { screen.append(text); });
     for (const std::string_view line : inputLines(input, 8)) {
@@ -71,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.find('>') != std::string_view::npos) {
         tree.restore();
     }
-    resetErrorTrap();
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen::fuzz {
@@ -76,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fileopen::fuzz;
     FuzzTree& tree = fuzzTree();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    resetErrorTrap();
-    switchOnErrorTrap();
-    DosMachine dos(tree.drives(), {}, tree.hostPath("c"));
+    DosServices dos(tree.drives(), {}, tree.hostPath("c"));
+    dos.errorTrap.on = true;
     for (const std::string_view line : inputLines(input, 8)) {
         try {
             dos.changeDirectory(line);
@@ -100,6 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tree.nothingOutside()) {
         finding("a file appeared outside the mapped drives");
     }
-    resetErrorTrap();
     return 0;
 }

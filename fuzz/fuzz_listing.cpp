@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "dialog/dialog.h"
-#include "fileopen/dosmachine.h"
 #include "fuzztree.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen::fuzz {
@@ -48,11 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fileopen;
     using namespace fileopen::fuzz;
     FuzzTree& tree = fuzzTree();
-    static DosMachine dos(tree.drives(), {}, tree.hostPath("c"));
+    static DosServices dos(tree.drives(), {}, tree.hostPath("c"));
     std::ofstream(tree.hostPath("c/TMP/RAW.TXT"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    resetErrorTrap();
-    switchOnErrorTrap();
+    dos.errorTrap = ErrorTrap{.lastError = 0, .on = true};
     try {
         const auto raw = dos.openForReading("C:\\TMP\\RAW.TXT");
         const auto records = dos.openForWriting("C:\\TMP\\REC.TXT");
@@ -66,6 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("the conversion ended the program");
     }
     checkRecords(contentsOf(tree.hostPath("c/TMP/REC.TXT")));
-    resetErrorTrap();
     return 0;
 }

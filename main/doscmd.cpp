@@ -17,10 +17,12 @@
 #include "fileopen/cp437.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
+#include "fileopen/version.h"
 #include "main/doscmdcommandline.h"
 #include "main/interpretercheck.h"
 #include "main/programoutput.h"
 #include "platform/ascii.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 #include "platform/utf8.h"
 
@@ -48,7 +50,7 @@ std::string utf8ToCommandLine(std::string_view text) {
     return utf8ToCp437(text, '\x7F');
 }
 
-std::string prompt(DosMachine& machine) {
+std::string prompt(DosServices& machine) {
     std::string directory = machine.getCurrentDirectory().value_or("");
     return std::string{machine.currentDrive(), ':', '\\'} + directory + ">";
 }
@@ -73,7 +75,7 @@ int reportOutOfMemory() {
 // Command lines from standard input until its end or EXIT. At a terminal a fatal
 // error is reported and the session goes on; in a script it ends the run, and a
 // command that failed makes the status 1 once the script has run.
-int runSession(DosMachine& machine) {
+int runSession(DosServices& machine) {
     const bool interactive = isatty(STDIN_FILENO) != 0;
     bool anyFailed = false;
     std::string line;
@@ -98,8 +100,7 @@ int runSession(DosMachine& machine) {
                 return reportFatal(error);
             }
             reportFatal(error);
-            resetErrorTrap();
-            switchOnErrorTrap();
+            machine.errorTrap = ErrorTrap{.lastError = 0, .on = true};
         }
         std::cout << std::flush;
     }
@@ -150,7 +151,7 @@ int finishOutput(int status) {
     return reportedOutputProblem("doscmd", "") ? 1 : status;
 }
 
-int printHostPath(DosMachine& machine, const std::string& dosPath) {
+int printHostPath(const DosServices& machine, const std::string& dosPath) {
     const auto host = machine.hostPathOf(utf8ToCommandLine(dosPath));
     if (!host) {
         std::cerr << "doscmd: no host path for " << shownOnTerminal(dosPath) << '\n';
@@ -162,7 +163,7 @@ int printHostPath(DosMachine& machine, const std::string& dosPath) {
     return 0;
 }
 
-int runCommandLine(DosMachine& machine, const std::vector<std::string>& words) {
+int runCommandLine(DosServices& machine, const std::vector<std::string>& words) {
     std::string line;
     for (const std::string& word : words) {
         line += (line.empty() ? "" : " ") + word;
@@ -185,7 +186,7 @@ int run(int argc, char** argv) {
     }
     if (options.request != Request::Run) {
         std::cout << (options.request == Request::Help ? helpText
-                                                       : "doscmd " FILEOPEN_VERSION "\n");
+                                                       : "doscmd " FILEOPEN_VERSION_STRING "\n");
         return finishOutput(0);
     }
     std::optional<DosMachine> machine;
@@ -195,19 +196,20 @@ int run(int argc, char** argv) {
         std::cerr << "doscmd: " << error.what() << '\n';
         return 2;
     }
-    machine->setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
-    switchOnErrorTrap();
+    DosServices& dos = dosServices(*machine);
+    dos.setScreenOutput([](std::string_view text) { std::cout << screenTextToUtf8(text); });
+    dos.errorTrap.on = true;
     if (!options.dosPathToMap.empty()) {
-        return finishOutput(printHostPath(*machine, options.dosPathToMap));
+        return finishOutput(printHostPath(dos, options.dosPathToMap));
     }
     if (const std::optional<std::string> problem = interpreterProblem(*machine)) {
         std::cerr << "doscmd: " << *problem << '\n';
         return 2;
     }
     if (options.commandWords.empty()) {
-        return finishOutput(runSession(*machine));
+        return finishOutput(runSession(dos));
     }
-    return finishOutput(runCommandLine(*machine, options.commandWords));
+    return finishOutput(runCommandLine(dos, options.commandWords));
 }
 
 }  // namespace

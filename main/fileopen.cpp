@@ -11,6 +11,7 @@
 #include "fileopen/choosefile.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
+#include "fileopen/version.h"
 #include "main/choosefile.h"
 #include "main/fileopencommandline.h"
 #include "main/interpretercheck.h"
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
         return printAndEnd(helpText);
     }
     if (options.request == fileopen::Request::Version) {
-        return printAndEnd("fileopen " FILEOPEN_VERSION "\n");
+        return printAndEnd("fileopen " FILEOPEN_VERSION_STRING "\n");
     }
     // Found before the dialog rather than after, so that no choice is lost.
     if (!fileopen::standardOutputIsOpen()) {

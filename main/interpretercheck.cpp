@@ -1,13 +1,16 @@
 #include "main/interpretercheck.h"
 
+#include "platform/dos/dosservices.h"
 #include "platform/dos/interpreter.h"
 #include "platform/utf8.h"
 
 namespace fileopen {
 
 std::optional<std::string> interpreterProblem(const DosMachine& dos) {
-    const std::optional<DosMachine::VariableSource> comspec = dos.environmentSource("COMSPEC");
-    if (!comspec || isBuiltInInterpreter(dos.environmentValue("COMSPEC"))) {
+    const DosServices& services = dosServices(dos);
+    const std::optional<DosServices::VariableSource> comspec =
+        services.environmentSource("COMSPEC");
+    if (!comspec || isBuiltInInterpreter(services.environmentValue("COMSPEC"))) {
         return std::nullopt;
     }
     return "COMSPEC=" + shownOnTerminal(comspec->value) +

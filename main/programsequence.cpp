@@ -1,6 +1,7 @@
 #include "main/programsequence.h"
 
 #include "dialog/dialog.h"
+#include "fileopen/fileopendialog.h"
 
 namespace fileopen {
 

@@ -2,38 +2,17 @@
 
 namespace fileopen {
 
-int lastError = 0;
-
-namespace {
-
-bool trapOn = false;
-
-}  // namespace
-
 FatalError::FatalError(int code) : Error(errorReportText(code)), code_(code) {}
 
-void switchOnErrorTrap() {
-    trapOn = true;
-}
-
-bool errorTrapIsOn() {
-    return trapOn;
-}
-
-void resetErrorTrap() {
-    trapOn = false;
-    lastError = 0;
-}
-
-void errorTrap(int code) {
-    if (!trapOn) {
+void ErrorTrap::report(int code) {
+    if (!on) {
         throw FatalError(code);
     }
     lastError = code;
     if (code > lastFatalCode) {
         return;
     }
-    trapOn = false;
+    on = false;
     throw FatalError(code);
 }
 

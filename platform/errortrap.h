@@ -1,4 +1,5 @@
-// The program's single error trap and the code of the last failure it passed over.
+// The error trap of a DOS machine, which every failing service of the machine
+// reports to, and the text of the standard error report.
 #pragma once
 
 #include <string>
@@ -8,24 +9,25 @@
 
 namespace fileopen {
 
-// Code of the last failure the trap received; 0 at program start. Probing steps
-// set it to 0, run an operation and read it afterwards.
-extern int lastError;
-
 // Codes above this are file, device and path failures that the trap passes over.
 constexpr int lastFatalCode = dosError::badFileNumber;
 
-void switchOnErrorTrap();
-bool errorTrapIsOn();
-// Back to the state at program start: trap off, lastError 0. For tests and for
-// a program that has reported a failure and goes on.
-void resetErrorTrap();
+// One machine's trap; each machine has its own, so machines on different threads
+// do not share a failure.
+struct ErrorTrap {
+    // Code of the last failure the trap received; 0 when the machine is made.
+    // Probing steps set it to 0, run an operation and read it afterwards.
+    int lastError = 0;
+    // Off until a program switches it on (the dialog does, as its first step, and
+    // leaves it on); a fatal failure switches it off.
+    bool on = false;
 
-// Every failing operation of the platform reports its code here. The trap records
-// it in lastError; a code above 52 returns (the operation then delivers nothing and
-// its caller goes on with the next step), any other code, or any failure while the
-// trap is off, throws FatalError.
-void errorTrap(int code);
+    // Every failing service of the machine reports its code here. The trap records
+    // it in lastError; a code above 52 returns (the operation then delivers nothing
+    // and its caller goes on with the next step), any other code, or any failure
+    // while the trap is off, throws FatalError.
+    void report(int code);
+};
 
 // The standard error report's text, without the leading line end.
 std::string errorReportText(int code);

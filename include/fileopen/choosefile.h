@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "fileopen/api.h"
 #include "fileopen/drivetable.h"
 
 namespace fileopen {
@@ -57,6 +58,6 @@ struct Choice {
 // while it waited for a key (TerminationRequest, after which the program should
 // end). Memory that runs out before the dialog, and a call while another thread's
 // dialog is open (one dialog at a time in a process), throw a plain Error.
-std::optional<Choice> chooseFile(const ChooseOptions& options = {});
+FILEOPEN_API std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 
 }  // namespace fileopen

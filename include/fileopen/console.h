@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fileopen/api.h"
 #include "fileopen/textscreen.h"
 
 namespace fileopen {
@@ -48,14 +49,15 @@ struct InputEvent {
     std::optional<MouseEvent> mouse;
 };
 
-class Console {
+class FILEOPEN_API Console {
   public:
     Console() = default;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
     virtual ~Console() = default;
 
-    // Mode 0 selects the 80x25 colour text screen; any other mode is error 5.
+    // Mode 0 selects the 80x25 colour text screen; any other mode throws
+    // FatalError 5.
     void setTextMode(int mode);
     void setColour(int text, int background) { screen_.setColour(text, background); }
     void locate(int row, int column) { screen_.locate(row, column); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileopen/api.h"
 #include "fileopen/errors.h"
 
 namespace fileopen {
@@ -21,12 +22,12 @@ using DriveTable = std::vector<DriveMapping>;  // in letter order
 // home directory `home` and what lies below it ("D=~/docs"). Throws
 // DriveTableError for a malformed entry, a relative path, a duplicate letter, a
 // "~" without an absolute home directory, or "~user".
-DriveTable parseDriveTable(std::string_view value, const std::optional<std::string>& home);
+FILEOPEN_API DriveTable parseDriveTable(std::string_view value, const std::optional<std::string>& home);
 // The same with the home directory from HOME ("" counts as unset).
-DriveTable parseDriveTable(std::string_view value);
+FILEOPEN_API DriveTable parseDriveTable(std::string_view value);
 
 // Without DOSDRIVES: C: is "/", D: is home when it is set, absolute, a directory
 // and not "/".
-DriveTable defaultDriveTable(const std::optional<std::string>& home);
+FILEOPEN_API DriveTable defaultDriveTable(const std::optional<std::string>& home);
 
 }  // namespace fileopen

@@ -5,17 +5,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "fileopen/api.h"
+
 namespace fileopen {
 
 // Every failure the library reports; what() is a message a user can read.
-class Error : public std::runtime_error {
+class FILEOPEN_API Error : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
 // A failure that ends the dialog: the error trap did not pass it over. code() is
 // the DOS error code; what() is the standard error report's text.
-class FatalError : public Error {
+class FILEOPEN_API FatalError : public Error {
   public:
     explicit FatalError(int code);
     int code() const { return code_; }
@@ -29,7 +31,7 @@ class FatalError : public Error {
 // command lines that name it). Thrown before anything of the dialog is drawn.
 // what() is "cannot create a private scratch directory in VARIABLE=VALUE: REASON
 // (FIX)".
-class ScratchDirectoryError : public Error {
+class FILEOPEN_API ScratchDirectoryError : public Error {
   public:
     // `variable` is the variable that named the directory: "TEMP", "TMP", or
     // "TMPDIR" for TEMP's default; "" when none did ("/tmp", "C:\"). `tempDir` is
@@ -51,7 +53,7 @@ class ScratchDirectoryError : public Error {
 // The program was asked to end (SIGINT, SIGTERM, SIGHUP) while the dialog waited
 // for a key. The dialog has removed its scratch files; the caller gives the
 // terminal back and ends.
-class TerminationRequest : public Error {
+class FILEOPEN_API TerminationRequest : public Error {
   public:
     explicit TerminationRequest(int signal);
     int signal() const { return signal_; }
@@ -61,20 +63,20 @@ class TerminationRequest : public Error {
 };
 
 // There is no terminal to show the screen on (or it cannot be used).
-class NoTerminalError : public Error {
+class FILEOPEN_API NoTerminalError : public Error {
   public:
     using Error::Error;
 };
 
 // A DOSDRIVES value that cannot be used; what() is one line naming the entry.
-class DriveTableError : public Error {
+class FILEOPEN_API DriveTableError : public Error {
   public:
     using Error::Error;
 };
 
 // A title, mask or start directory the dialog cannot open with; what() is one
 // line naming it and what is wrong.
-class OptionError : public Error {
+class FILEOPEN_API OptionError : public Error {
   public:
     using Error::Error;
 };

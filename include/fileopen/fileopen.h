@@ -1,11 +1,10 @@
-// fileopen: a text-mode file-open dialog.
+// fileopen: a text-mode file-open dialog; this header brings in the whole C++ API.
 //
 // chooseFile (choosefile.h) does it all in one call. Below it, a program makes a
-// console (TerminalConsole::open) and a DOS machine (DosMachine::fromHost) once,
-// then calls fileOpenDialog as often as it likes.
+// console (TerminalConsole::open, terminal.h) and a DOS machine
+// (DosMachine::fromHost, dosmachine.h) once, then calls fileOpenDialog
+// (fileopendialog.h) as often as it likes.
 #pragma once
-
-#include <string>
 
 #include "fileopen/choosefile.h"
 #include "fileopen/console.h"
@@ -13,28 +12,7 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/drivetable.h"
 #include "fileopen/errors.h"
+#include "fileopen/fileopendialog.h"
 #include "fileopen/terminal.h"
 #include "fileopen/textscreen.h"
-
-namespace fileopen {
-
-// Runs the file-open dialog and returns the chosen file's full DOS path in upper
-// case, or "" when the user cancelled. `mask` is the working mask ("*.*"); a mask
-// the user applies in the dialog is stored back into it. Drive and directory
-// changes made in the dialog stay in force afterwards. A failure the error trap
-// does not pass over throws FatalError (memory that runs out in the dialog is
-// code 7); the scratch directory cannot be made, ScratchDirectoryError
-// (DriveTableError when the drive that would hold it has no host directory); a
-// termination signal, TerminationRequest. One dialog runs at a time in a
-// process: called while another thread's dialog runs, it throws Error at once.
-std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
-                           std::string& mask);
-
-// The same dialog entered in `startDirectory`, a DOS directory path such as
-// "D:\DOCS" ("" for none): after the first call's drive probe has set every drive
-// to its root, and before anything is listed, its drive becomes the current drive
-// and it the current directory there.
-std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string& title,
-                           std::string& mask, const std::string& startDirectory);
-
-}  // namespace fileopen
+#include "fileopen/version.h"

@@ -5,30 +5,15 @@
 // always.
 #pragma once
 
-#include <termios.h>
-
-#include <array>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "fileopen/api.h"
 #include "fileopen/console.h"
 #include "fileopen/errors.h"
 #include "fileopen/textscreen.h"
 
-struct screen;  // ncurses' SCREEN
-
 namespace fileopen {
-
-class KeyDecoder;
-struct GlyphSet;
-struct TerminalPicture;
-struct SignalHandlers;
-struct TerminalEnvironment;
-struct ScreenPlacement;
-enum class ColourMode : std::uint8_t;
 
 // How a TerminalConsole uses the terminal.
 struct TerminalOptions {
@@ -45,7 +30,7 @@ struct TerminalOptions {
     bool terminalColours = false;
 };
 
-class TerminalConsole : public Console {
+class FILEOPEN_API TerminalConsole : public Console {
   public:
     // Takes over the terminal: standard input and output where they are terminals,
     // the controlling terminal otherwise (so the program's output can be captured).
@@ -70,55 +55,12 @@ class TerminalConsole : public Console {
     void ring() override;
 
   private:
-    struct Streams {
-        std::FILE* input = nullptr;
-        std::FILE* output = nullptr;
-        bool owned = false;
-    };
+    // The terminal library's screen, the streams, the saved modes and signal
+    // handlers, and what the terminal shows.
+    struct Impl;
+    TerminalConsole() = default;
 
-    TerminalConsole(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
-                    const TerminalOptions& options, std::unique_ptr<SignalHandlers> savedSignals,
-                    const TerminalEnvironment& environment);
-
-    bool updateSize();
-    void noteRestore(const termios& modes);
-    bool tooSmall() const;
-    ScreenPlacement placement() const;
-    void showSizeNotice();
-    void startDirectWriting();
-    void writeChanges(const TextScreen& screen);
-    void drawCell(int row, int column, const Cell& cell);
-    short colourPair(int text, int background);
-    void readInput(std::chrono::nanoseconds timeout);
-    InputEvent nextOnScreen();
-
-    ::screen* terminal_;
-    Streams streams_;
-    bool utf8_;
-    std::string savedLocale_;
-    bool mouse_;                                    // mouse reporting is on
-    int cleanupSlot_ = -1;                          // the restore an ending signal does
-    std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
-    ColourMode colours_{};                          // none
-    int rows_ = 0;
-    int columns_ = 0;
-    std::unique_ptr<KeyDecoder> decoder_;
-    bool hungUp_ = false;
-    bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
-    bool closed_ = false;
-    // What the terminal shows, to send only the cells that changed.
-    std::unique_ptr<TerminalPicture> picture_;
-    // On terminals that take the ANSI sequences the screen is written directly,
-    // cell runs that changed only (see TerminalPicture); otherwise, without glyphs_,
-    // through the terminal library.
-    std::unique_ptr<GlyphSet> glyphs_;
-    // What is written before a stop and after it, and before the terminal is given
-    // back: mouse reporting off and on, the colours written directly put off.
-    std::string stopping_;
-    std::string continuing_;
-    // Colour pairs allocated so far, by palette text * 16 + background; 0 is none.
-    std::array<short, 256> pairs_{};
-    short nextPair_ = 1;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace fileopen

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileopen/api.h"
+
 namespace fileopen {
 
 constexpr int screenRows = 25;
@@ -22,28 +24,29 @@ struct Cell {
 };
 
 // The screen model. Rows and columns are 1-based. Operations that get an argument
-// outside its range report error 5 to the error trap and change nothing.
+// outside its range change nothing and throw FatalError 5 ("Illegal function
+// call"), which no error trap passes over.
 class TextScreen {
   public:
-    TextScreen();
+    FILEOPEN_API TextScreen();
 
-    void setColour(int text, int background);
-    void locate(int row, int column);
+    FILEOPEN_API void setColour(int text, int background);
+    FILEOPEN_API void locate(int row, int column);
     // Characters into consecutive cells in the current colours; past column 80 the
     // text goes on in the next row, past row 25 the screen scrolls up one row.
-    void printText(std::string_view text);
+    FILEOPEN_API void printText(std::string_view text);
     // printText, then the cursor moves to column 1 of the next row (scrolling on row 25).
-    void printLine(std::string_view text);
+    FILEOPEN_API void printLine(std::string_view text);
     // Every cell blank in the current colours; cursor at row 1, column 1.
-    void clearScreen();
+    FILEOPEN_API void clearScreen();
     // Output of a command the interpreter runs: from the cursor, replacing only the
     // characters of the cells it reaches, never their colours. CR, LF, BS, TAB, wrap
     // and scroll act as on a text screen; the cursor stays where the output ended.
-    void writeCommandOutput(std::string_view text);
+    FILEOPEN_API void writeCommandOutput(std::string_view text);
 
-    const Cell& cell(int row, int column) const;
+    FILEOPEN_API const Cell& cell(int row, int column) const;
     // The 80 characters of a row, as code page 437 bytes.
-    std::string rowText(int row) const;
+    FILEOPEN_API std::string rowText(int row) const;
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     int textColour() const { return text_; }

@@ -1,13 +1,13 @@
 #include "fileopen/console.h"
 
-#include "platform/errortrap.h"
+#include "fileopen/errors.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
 void Console::setTextMode(int mode) {
     if (mode != 0) {
-        errorTrap(dosError::illegalFunctionCall);
-        return;
+        throw FatalError(dosError::illegalFunctionCall);
     }
     // Selecting the mode starts a fresh screen: blank, text 7 on background 0,
     // cursor at the top left.

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include <climits>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "fileopen/cp437.h"
@@ -192,6 +195,64 @@ Size knownSize(int measuredRows, int measuredColumns) {
 
 }  // namespace
 
+// Hidden like all of the library but its public API, though nested in a class of it.
+struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
+    struct Streams {
+        std::FILE* input = nullptr;
+        std::FILE* output = nullptr;
+        bool owned = false;
+    };
+
+    Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+         const TerminalOptions& options, std::unique_ptr<SignalHandlers> savedSignals,
+         const TerminalEnvironment& environment);
+
+    void close(bool leaveFinalScreen, const TextScreen& screen);
+    void show(const TextScreen& screen);
+    std::string nextKey();
+    InputEvent nextInput();
+
+    bool updateSize();
+    void noteRestore(const termios& modes);
+    bool tooSmall() const;
+    ScreenPlacement placement() const;
+    void showSizeNotice();
+    void startDirectWriting();
+    void writeChanges(const TextScreen& screen);
+    void drawCell(int row, int column, const Cell& cell);
+    short colourPair(int text, int background);
+    void readInput(std::chrono::nanoseconds timeout);
+    InputEvent nextOnScreen();
+
+    ::screen* terminal_;
+    Streams streams_;
+    bool utf8_;
+    std::string savedLocale_;
+    bool mouse_;                                    // mouse reporting is on
+    int cleanupSlot_ = -1;                          // the restore an ending signal does
+    std::unique_ptr<SignalHandlers> savedSignals_;  // as they were before the terminal was taken
+    ColourMode colours_{};                          // none
+    int rows_ = 0;
+    int columns_ = 0;
+    KeyDecoder decoder_;
+    bool hungUp_ = false;
+    bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
+    bool closed_ = false;
+    // What the terminal shows, to send only the cells that changed.
+    TerminalPicture picture_;
+    // On terminals that take the ANSI sequences the screen is written directly,
+    // cell runs that changed only (see TerminalPicture); otherwise, without glyphs_,
+    // through the terminal library.
+    std::unique_ptr<GlyphSet> glyphs_;
+    // What is written before a stop and after it, and before the terminal is given
+    // back: mouse reporting off and on, the colours written directly put off.
+    std::string stopping_;
+    std::string continuing_;
+    // Colour pairs allocated so far, by palette text * 16 + background; 0 is none.
+    std::array<short, 256> pairs_{};
+    short nextPair_ = 1;
+};
+
 std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
     const TerminalEnvironment environment = processEnvironment();
     const auto [input, output] = openStreams();
@@ -213,27 +274,48 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
         restoreSignalHandlers(*savedSignals);
         throw NoTerminalError(unusableTerminalMessage(terminal != nullptr));
     }
-    auto console = std::unique_ptr<TerminalConsole>(
-        new TerminalConsole(terminal, {input, output, input != stdin || output != stdout}, utf8,
-                            std::move(savedLocale), options, std::move(savedSignals), environment));
+    auto impl = std::make_unique<Impl>(
+        terminal, Impl::Streams{input, output, input != stdin || output != stdout}, utf8,
+        std::move(savedLocale), options, std::move(savedSignals), environment);
     if (haveModes) {
-        console->noteRestore(modes);
+        impl->noteRestore(modes);
     }
+    auto console = std::unique_ptr<TerminalConsole>(new TerminalConsole());
+    console->impl_ = std::move(impl);
     return console;
 }
 
-TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
-                                 std::string savedLocale, const TerminalOptions& options,
-                                 std::unique_ptr<SignalHandlers> savedSignals,
-                                 const TerminalEnvironment& environment)
+TerminalConsole::~TerminalConsole() {
+    close(false);
+}
+
+void TerminalConsole::close(bool leaveFinalScreen) {
+    impl_->close(leaveFinalScreen, screen());
+}
+
+void TerminalConsole::show(const TextScreen& screen) {
+    impl_->show(screen);
+}
+
+std::string TerminalConsole::nextKey() {
+    return impl_->nextKey();
+}
+
+InputEvent TerminalConsole::nextInput() {
+    return impl_->nextInput();
+}
+
+TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std::string savedLocale,
+                            const TerminalOptions& options,
+                            std::unique_ptr<SignalHandlers> savedSignals,
+                            const TerminalEnvironment& environment)
     : terminal_(terminal),
       streams_(streams),
       utf8_(utf8),
       savedLocale_(std::move(savedLocale)),
       mouse_(options.mouse),
       savedSignals_(std::move(savedSignals)),
-      decoder_(std::make_unique<KeyDecoder>(escapeDelay(environment))),
-      picture_(std::make_unique<TerminalPicture>()) {
+      decoder_(escapeDelay(environment)) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -270,7 +352,7 @@ TerminalConsole::TerminalConsole(::screen* terminal, Streams streams, bool utf8,
 
 // Terminals whose cursor addressing is the ANSI one are written directly; each
 // box character goes through their line-drawing set where the set holds it.
-void TerminalConsole::startDirectWriting() {
+void TerminalConsole::Impl::startDirectWriting() {
     if (capability("cup") != "\x1b[%i%p1%d;%p2%dH") {
         return;
     }
@@ -278,33 +360,30 @@ void TerminalConsole::startDirectWriting() {
         glyphSetOf(utf8_, colours_, capability("acsc"), capability("smacs"), capability("rmacs")));
 }
 
-ScreenPlacement TerminalConsole::placement() const {
+ScreenPlacement TerminalConsole::Impl::placement() const {
     const auto [rows, columns] = knownSize(rows_, columns_);
     return placementOn(rows, columns);
 }
 
-void TerminalConsole::writeChanges(const TextScreen& screen) {
+void TerminalConsole::Impl::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
-        picture_->valid = false;
+        picture_.valid = false;
     }
-    const std::string bytes = screenUpdate(screen, *picture_, *glyphs_, placement());
+    const std::string bytes = screenUpdate(screen, picture_, *glyphs_, placement());
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
 }
 
-TerminalConsole::~TerminalConsole() {
-    close(false);
-}
 
 // What a signal that ends the program at once writes and restores, as endwin would.
-void TerminalConsole::noteRestore(const termios& modes) {
+void TerminalConsole::Impl::noteRestore(const termios& modes) {
     const std::string restore =
         stopping_ + capability("sgr0") + capability("cnorm") + capability("rmcup");
     cleanupSlot_ = exitCleanup::addTerminal(fileno(streams_.output), modes, restore);
 }
 
-void TerminalConsole::close(bool leaveFinalScreen) {
+void TerminalConsole::Impl::close(bool leaveFinalScreen, const TextScreen& screen) {
     if (closed_) {
         return;
     }
@@ -318,7 +397,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
     curs_set(1);
     endwin();
     if (leaveFinalScreen) {
-        const std::string text = finalScreenText(screen(), utf8_, colours_);
+        const std::string text = finalScreenText(screen, utf8_, colours_);
         std::fwrite(text.data(), 1, text.size(), streams_.output);
     }
     std::fflush(streams_.output);
@@ -332,7 +411,7 @@ void TerminalConsole::close(bool leaveFinalScreen) {
 }
 
 // Follows the terminal's size; true when it changed, so that all is redrawn.
-bool TerminalConsole::updateSize() {
+bool TerminalConsole::Impl::updateSize() {
     winsize size{};
     if (ioctl(fileno(streams_.output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
         size.ws_col == 0) {
@@ -347,13 +426,13 @@ bool TerminalConsole::updateSize() {
     return true;
 }
 
-bool TerminalConsole::tooSmall() const {
+bool TerminalConsole::Impl::tooSmall() const {
     const auto [rows, columns] = knownSize(rows_, columns_);
     return rows < screenRows || columns < screenColumns;
 }
 
 // A few centred lines naming the size the screen needs and the size there is.
-void TerminalConsole::showSizeNotice() {
+void TerminalConsole::Impl::showSizeNotice() {
     const auto [rows, columns] = knownSize(rows_, columns_);
     const std::array<std::string, 3> lines = {
         "Terminal too small",
@@ -369,15 +448,15 @@ void TerminalConsole::showSizeNotice() {
     }
     wrefresh(stdscr);
     noticeShown_ = true;
-    picture_->valid = false;  // the screen is drawn whole once it fits
+    picture_.valid = false;  // the screen is drawn whole once it fits
 }
 
-void TerminalConsole::show(const TextScreen& screen) {
+void TerminalConsole::Impl::show(const TextScreen& screen) {
     if (closed_) {
         return;
     }
     if (updateSize()) {
-        picture_->valid = false;
+        picture_.valid = false;
         noticeShown_ = false;
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -392,8 +471,8 @@ void TerminalConsole::show(const TextScreen& screen) {
         writeChanges(screen);
         return;
     }
-    bool changed = !picture_->valid;
-    if (!picture_->valid) {
+    bool changed = !picture_.valid;
+    if (!picture_.valid) {
         // Around the screen the palette's black.
         wbkgdset(stdscr, ' ' | COLOR_PAIR(colourPair(7, 0)));
         werase(stdscr);
@@ -402,8 +481,8 @@ void TerminalConsole::show(const TextScreen& screen) {
     for (int row = 1; row <= place.shownRows(); ++row) {
         for (int column = 1; column <= place.shownColumns(); ++column) {
             const Cell& cell = screen.cell(row, column);
-            Cell& shown = picture_->cells[row - 1][column - 1];
-            if (picture_->valid && shown == cell) {
+            Cell& shown = picture_.cells[row - 1][column - 1];
+            if (picture_.valid && shown == cell) {
                 continue;
             }
             shown = cell;
@@ -411,13 +490,13 @@ void TerminalConsole::show(const TextScreen& screen) {
             drawCell(place.top + row, place.left + column, cell);
         }
     }
-    picture_->valid = true;
+    picture_.valid = true;
     if (changed) {
         wrefresh(stdscr);
     }
 }
 
-void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
+void TerminalConsole::Impl::drawCell(int row, int column, const Cell& cell) {
     const TerminalStyle style = terminalStyle(cell.text, cell.background, colours_);
     const attr_t attributes =
         (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
@@ -437,7 +516,7 @@ void TerminalConsole::drawCell(int row, int column, const Cell& cell) {
     mvwaddch(stdscr, row - 1, column - 1, shape | attributes | COLOR_PAIR(pair));
 }
 
-short TerminalConsole::colourPair(int text, int background) {
+short TerminalConsole::Impl::colourPair(int text, int background) {
     const TerminalStyle style = terminalStyle(text, background, colours_);
     if (style.foreground.kind != TerminalColour::Kind::Table ||
         style.background.kind != TerminalColour::Kind::Table) {
@@ -452,7 +531,7 @@ short TerminalConsole::colourPair(int text, int background) {
     return pair;
 }
 
-void TerminalConsole::readInput(std::chrono::nanoseconds timeout) {
+void TerminalConsole::Impl::readInput(std::chrono::nanoseconds timeout) {
     pollfd request{fileno(streams_.input), POLLIN, 0};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
     const timespec wait{static_cast<std::time_t>(seconds.count()),
@@ -468,7 +547,7 @@ void TerminalConsole::readInput(std::chrono::nanoseconds timeout) {
     std::array<char, readChunk> buffer{};
     const ssize_t count = read(request.fd, buffer.data(), buffer.size());
     if (count > 0) {
-        decoder_->feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
+        decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
                        monotonicNow());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hungUp_ = true;
@@ -494,11 +573,11 @@ void throwOnTerminationRequest() {
 
 }  // namespace
 
-std::string TerminalConsole::nextKey() {
+std::string TerminalConsole::Impl::nextKey() {
     return keys::firstKey([this] { return nextInput(); });
 }
 
-InputEvent TerminalConsole::nextInput() {
+InputEvent TerminalConsole::Impl::nextInput() {
     if (closed_) {
         return {};
     }
@@ -515,7 +594,7 @@ InputEvent TerminalConsole::nextInput() {
     }
     // Until the escape delay of a pending Esc runs out, to the moment, else idle.
     std::chrono::nanoseconds wait = std::chrono::milliseconds(idleWaitMilliseconds);
-    if (const auto deadline = decoder_->deadline()) {
+    if (const auto deadline = decoder_.deadline()) {
         const auto left = *deadline - std::chrono::steady_clock::now().time_since_epoch();
         wait = std::clamp<std::chrono::nanoseconds>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(left), std::chrono::nanoseconds(0),
@@ -528,9 +607,9 @@ InputEvent TerminalConsole::nextInput() {
 
 // The next decoded input, mouse events over the screen's cells; those outside the
 // screen, or while it is not shown, are passed over.
-InputEvent TerminalConsole::nextOnScreen() {
+InputEvent TerminalConsole::Impl::nextOnScreen() {
     for (;;) {
-        InputEvent input = decodedInput(*decoder_, mouse_);
+        InputEvent input = decodedInput(decoder_, mouse_);
         if (!input.mouse) {
             return input;
         }
@@ -544,7 +623,7 @@ InputEvent TerminalConsole::nextOnScreen() {
 }
 
 void TerminalConsole::ring() {
-    if (!closed_) {
+    if (!impl_->closed_) {
         ::beep();  // the terminal library's bell, not Console::beep
     }
 }

@@ -1,6 +1,7 @@
 #include "fileopen/textscreen.h"
 
-#include "platform/errortrap.h"
+#include "fileopen/errors.h"
+#include "platform/doserrors.h"
 
 namespace fileopen {
 
@@ -24,8 +25,7 @@ TextScreen::TextScreen() {
 
 void TextScreen::setColour(int text, int background) {
     if (text < 0 || text > lastTextColour || background < 0 || background > lastBackgroundColour) {
-        errorTrap(dosError::illegalFunctionCall);
-        return;
+        throw FatalError(dosError::illegalFunctionCall);
     }
     text_ = text;
     background_ = background;
@@ -33,8 +33,7 @@ void TextScreen::setColour(int text, int background) {
 
 void TextScreen::locate(int row, int column) {
     if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
-        errorTrap(dosError::illegalFunctionCall);
-        return;
+        throw FatalError(dosError::illegalFunctionCall);
     }
     cursorRow_ = row;
     cursorColumn_ = column;

@@ -96,11 +96,11 @@ TEST(DriveProbe, OffersAAndTheDrivesCToZThatAnswer) {
         rig.workingDirectory = rig.tree.path("drive-C").string();
         std::string title = "T";
         std::string mask = "*.*";
-        Dialog dialog{rig.console(), rig.dos(), title, mask};
-        switchOnErrorTrap();
+        Dialog dialog{rig.console(), rig.services(), title, mask};
+        rig.services().errorTrap.on = true;
         probeDrives(dialog);
-        EXPECT_EQ(rig.dos().driveLetters(), c.driveLetters);
-        EXPECT_EQ(lastError, 0) << "whatever the last drive reported";
+        EXPECT_EQ(rig.services().driveLetters(), c.driveLetters);
+        EXPECT_EQ(rig.services().errorTrap.lastError, 0) << "whatever the last drive reported";
     }
 }
 
@@ -109,10 +109,10 @@ TEST(DriveProbe, FirstCallOfARunStartsAtTheRootOfTheCurrentDrive) {
     rig.tree.makeDirectory("c/SUB");
     rig.workingDirectory = rig.tree.path("c/SUB").string();
     rig.run({});
-    EXPECT_EQ(rig.dos().driveLetters(), "ACD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(rig.services().driveLetters(), "ACD");
+    EXPECT_EQ(rig.services().errorTrap.lastError, 0);
     EXPECT_EQ(rig.text(layout::directoryRow, layout::directoryColumn, 4), "C:\\ ");
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "");
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "");
 }
 
 TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
@@ -121,7 +121,7 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
     // First call: into SUB, then Esc. The change stays in force.
     const auto first = rig.run({keys::tab, keys::enter, keys::esc});
     ASSERT_EQ(first.result, "");
-    ASSERT_EQ(rig.dos().driveLetters(), "ACD");
+    ASSERT_EQ(rig.services().driveLetters(), "ACD");
     // Second call in the same run: it starts in SUB, with the same drive entries.
     const auto second = rig.run({keys::tab, keys::end});
     EXPECT_FALSE(second.result);
@@ -158,7 +158,7 @@ TEST(DriveProbe, SecondCallOfARunDoesNotProbeAgain) {
 )");
     // clang-format on
     EXPECT_EQ(rig.focus(), Focus::DirectoryList);
-    EXPECT_EQ(rig.dos().driveLetters(), "ACD");
+    EXPECT_EQ(rig.services().driveLetters(), "ACD");
 }
 
 // Two machines with different drives, one console, one dialog call on each: each
@@ -237,7 +237,7 @@ TEST(DriveProbe, EachMachineOffersItsOwnDrives) {
         EXPECT_EQ(screenText(screen, wholeScreen).find(machines[i].notOffered), std::string::npos);
     }
     for (std::size_t i = 0; i < machines.size(); ++i) {
-        EXPECT_EQ(dos[i].driveLetters(), machines[i].driveLetters);
+        EXPECT_EQ(dosServices(dos[i]).driveLetters(), machines[i].driveLetters);
     }
 }
 

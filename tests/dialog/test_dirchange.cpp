@@ -53,23 +53,23 @@ TEST(ChangeToEntry, EachKindOfEntry) {
         makeTree(rig);
         std::string title = "T";
         std::string mask = "*.*";
-        Dialog dialog{rig.console(), rig.dos(), title, mask};
+        Dialog dialog{rig.console(), rig.services(), title, mask};
         rig.dos().setScreenOutput(
             [&rig](std::string_view text) { rig.console().writeCommandOutput(text); });
         for (const std::string& directory : c.startAt) {
-            rig.dos().changeDirectory(directory);
+            rig.services().changeDirectory(directory);
         }
         dialog.selectedName = c.selectedName;
-        switchOnErrorTrap();
-        lastError = 0;
+        rig.services().errorTrap.on = true;
+        rig.services().errorTrap.lastError = 0;
         changeToEntry(dialog);
         EXPECT_EQ(dialog.state, DialogState::DirChanged);
         EXPECT_EQ(rig.dos().currentDrive(), c.drive);
-        EXPECT_EQ(rig.dos().getCurrentDirectory(), c.directory);
+        EXPECT_EQ(rig.services().getCurrentDirectory(), c.directory);
         if (c.driveRefused) {
-            EXPECT_GT(lastError, lastFatalCode);
+            EXPECT_GT(rig.services().errorTrap.lastError, lastFatalCode);
         } else {
-            EXPECT_EQ(lastError, 0);
+            EXPECT_EQ(rig.services().errorTrap.lastError, 0);
         }
     }
 }
@@ -215,7 +215,7 @@ TEST(DirectoryChange, AcceptAFileInASubdirectory) {
     const auto outcome =
         rig.run({keys::tab, keys::enter, keys::shiftTab, keys::enter, keys::enter});
     EXPECT_EQ(outcome.result, "C:\\SUB\\FILE.TXT");
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB") << "the change outlasts the dialog";
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "SUB") << "the change outlasts the dialog";
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ TEST(Driver, TabAndShiftTabGoRoundTheStops) {
     }
 }
 
+// The dialog switches on the error trap of the machine it runs on, and leaves it
+// on; another machine's trap is not touched.
+TEST(Driver, TheDialogUsesTheErrorTrapOfItsOwnMachine) {
+    DialogRig rig;
+    DosMachine other(rig.drives, rig.environment, rig.workingDirectory);
+    EXPECT_EQ(rig.run({keys::esc}).result, "");
+    EXPECT_TRUE(rig.services().errorTrap.on);
+    EXPECT_EQ(rig.services().errorTrap.lastError, 53) << "the listings were already gone";
+    EXPECT_FALSE(dosServices(other).errorTrap.on);
+    EXPECT_EQ(dosServices(other).errorTrap.lastError, 0);
+}
+
 TEST(Driver, EscFromEveryStopCancelsAndCleansUp) {
     for (int presses = 0; presses < 5; ++presses) {
         DialogRig rig;
@@ -72,7 +84,7 @@ TEST(Driver, EscFromEveryStopCancelsAndCleansUp) {
         EXPECT_EQ(outcome.result, "") << presses << " x Tab";
         EXPECT_EQ(rig.scratchDirectory(), "") << "scratch directory removed";
         EXPECT_EQ(rig.tree.readFile("c/TMP/dummy1.tmp"), "not the dialog's");
-        EXPECT_EQ(lastError, 53) << "the listings were already gone";
+        EXPECT_EQ(rig.services().errorTrap.lastError, 53) << "the listings were already gone";
     }
 }
 
@@ -85,7 +97,7 @@ TEST(Driver, CancelAfterAMaskAndADirectoryChangeStillReturnsNothing) {
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(outcome.mask, "*.X");
     // The directory change stays in force after the dialog.
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB");
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "SUB");
 }
 
 TEST(Driver, ScratchFilesLiveInAPrivateDirectory) {
@@ -191,7 +203,7 @@ TEST(Driver, AFatalFailureLeavesTheDialogOnScreen) {
         FAIL() << "the rebuild went on without its listing";
     } catch (const FatalError& failure) {
         EXPECT_EQ(failure.code(), 52);
-        EXPECT_FALSE(errorTrapIsOn());
+        EXPECT_FALSE(rig.services().errorTrap.on);
     }
     EXPECT_EQ(screenText(rig.screen(), layout::titleBar), "\n              Datei öffnen\n");
 }
@@ -215,8 +227,8 @@ TEST(Driver, MemoryThatRunsOutIsTheFatalFailureOutOfMemory) {
             EXPECT_EQ(error.code(), 7);
             EXPECT_STREQ(error.what(), "Out of memory (error 7)");
         }
-        EXPECT_EQ(lastError, 7);
-        EXPECT_FALSE(errorTrapIsOn());
+        EXPECT_EQ(rig.services().errorTrap.lastError, 7);
+        EXPECT_FALSE(rig.services().errorTrap.on);
         EXPECT_TRUE(fs::is_empty(rig.tree.path("c/TMP"))) << "the scratch directory is removed";
         EXPECT_EQ(screenText(rig.screen(), layout::titleBar), "\n              Datei öffnen\n");
     }

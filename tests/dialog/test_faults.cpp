@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/machinestate.h"
+#include "platform/dos/dosservices.h"
 #include "support/dialogrig.h"
 #include "support/keys.h"
 #include "support/layout.h"
@@ -154,7 +154,7 @@ TEST(Faults, AFullFileSystemShortensTheListsAndTouchesNoUserFile) {
         DialogRig rig;
         rig.tree.writeFile("c/A.TXT", "first");
         rig.tree.writeFile("c/B.TXT", "second");
-        limitFileWrites(rig.dos(), c.bytesLeft);
+        rig.services().limitFileWrites(c.bytesLeft);
         rig.captureBeforeKey(0);
         const auto outcome = rig.run({keys::esc});
         EXPECT_EQ(

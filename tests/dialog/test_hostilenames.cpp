@@ -104,9 +104,9 @@ TEST(HostileNamesDialog, EachDirectoryIsEnteredAndEachFilePickedUnderItsShortNam
             EXPECT_EQ(hostile.lastRowText(layout::firstPaneRow, layout::dirPaneColumn,
                                           layout::entryWidth),
                       "..          ");
-            EXPECT_EQ(rig.dos().getCurrentDirectory(), dosName);
+            EXPECT_EQ(rig.services().getCurrentDirectory(), dosName);
             EXPECT_EQ(rig.dos().hostPathOf("."), rig.tree.path("d/" + row.hostName).string());
-            rig.dos().changeDirectory("D:\\");
+            rig.services().changeDirectory("D:\\");
         } else {
             // Tab to the file pane, down to the entry, Enter takes it into the
             // name field, Enter accepts.

@@ -78,9 +78,9 @@ TEST(ConvertListing, RawListingLinesBecomeRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DialogRig rig;
-        DosMachine& dos = rig.dos();
+        DosServices& dos = rig.services();
         rig.tree.writeFile("c/TMP/RAW.TXT", c.raw);
-        lastError = 0;
+        dos.errorTrap.lastError = 0;
         const auto raw = dos.openForReading("C:\\TMP\\RAW.TXT");
         const auto records = dos.openForWriting("C:\\TMP\\RECORDS.TXT");
         ASSERT_TRUE(raw && records);
@@ -88,7 +88,7 @@ TEST(ConvertListing, RawListingLinesBecomeRecords) {
         dos.closeFile(*raw);
         dos.closeFile(*records);
         EXPECT_EQ(rig.tree.readFile("c/TMP/RECORDS.TXT"), crlf(c.records));
-        EXPECT_EQ(lastError, 0);
+        EXPECT_EQ(dos.errorTrap.lastError, 0);
     }
 }
 
@@ -136,10 +136,10 @@ TEST(BuildRecordFiles, RecordsCountsAndDriveEntries) {
         rig.tree.makeDirectory("c/WORK/OLD");
         rig.tree.makeDirectory("c/WORK/PROJECT.V2");
         rig.workingDirectory = rig.tree.path(c.workingDirectory).string();
-        rig.dos().setDriveLetters(c.driveLetters);
+        rig.services().setDriveLetters(c.driveLetters);
         std::string title = "T";
         std::string mask = c.mask;
-        Dialog dialog{rig.console(), rig.dos(), title, mask};
+        Dialog dialog{rig.console(), rig.services(), title, mask};
         dialog.tempFiles = {"C:\\TMP\\dummy1.tmp", "C:\\TMP\\dummy2.tmp", "C:\\TMP\\dummy3.tmp",
                             "C:\\TMP\\dummy4.tmp"};
         rig.dos().setScreenOutput(

@@ -24,7 +24,7 @@ constexpr const char* usualFix = " (set TEMP to a writable directory on one of t
 // The message checkTempDirectory refuses with, "" when it takes the directory.
 std::string refusal(DialogRig& rig, const std::string& driveTable = "DOSDRIVES") {
     try {
-        checkTempDirectory(rig.dos(), "*.*", driveTable);
+        checkTempDirectory(dosServices(rig.dos()), "*.*", driveTable);
     } catch (const Error& failure) {
         return failure.what();
     }

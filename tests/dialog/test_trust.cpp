@@ -61,7 +61,7 @@ TEST(Trust, ATempDirectoryGivenAsADriveFollowsNoLaterDirectoryChange) {
                                   keys::enter, keys::enter, keys::esc});
     EXPECT_EQ(outcome.result, "");
     EXPECT_EQ(rig.capturedText(7, layout::directoryRow, layout::directoryColumn, 8), "T:\\SUB  ");
-    EXPECT_EQ(rig.dos().getCurrentDirectory(), "SUB");
+    EXPECT_EQ(rig.services().getCurrentDirectory(), "SUB");
     EXPECT_EQ(fs::directory_iterator(rig.tree.path("t"))->path().filename(), "SUB")
         << "nothing but SUB left in T";
 }

@@ -9,6 +9,7 @@
 #include "fileopen/dosmachine.h"
 #include "fileopen/errors.h"
 #include "main/interpretercheck.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 #include "support/fixturetree.h"
 
@@ -47,8 +48,7 @@ TEST(InterpreterCheck, RefusesWhatTheMachineCannotStartAndNamesItAsSet) {
         const std::string shown = row.comspec.value_or("(unset)");
         EXPECT_EQ(interpreterProblem(dos), row.problem) << shown;
         // The machine agrees: a command fails with error 5 exactly where it is refused.
-        resetErrorTrap();
-        switchOnErrorTrap();
+        dosServices(dos).errorTrap.on = true;
         bool failed = false;
         try {
             dos.runCommand("CD");
@@ -56,7 +56,6 @@ TEST(InterpreterCheck, RefusesWhatTheMachineCannotStartAndNamesItAsSet) {
             failed = error.code() == 5;
         }
         EXPECT_EQ(failed, row.problem.has_value()) << shown;
-        resetErrorTrap();
     }
 }
 

@@ -1,15 +1,19 @@
 #!/bin/sh
 # Builds the Debian packages with CPack and checks what they hold and declare:
-# fileopen (programs, man pages, docs) and libfileopen-dev (library, headers,
-# CMake and pkg-config files), the maintainer from DEBFULLNAME and DEBEMAIL,
-# stripped and hardened programs, dependencies on exactly the packages of the
-# libraries the programs link, and lintian's verdict where it is installed.
-# Usage: deb_contents.sh BUILD_DIR VERSION FORTIFIED FALLBACK_DEPENDS
+# fileopen (programs, man pages, docs), libfileopen1 (the shared library, its
+# shlibs, symbols and ldconfig trigger) and libfileopen-dev (the link to it, the
+# static library, headers, CMake and pkg-config files), the maintainer from
+# DEBFULLNAME and DEBEMAIL, stripped and hardened programs, dependencies on
+# exactly the packages of the libraries the programs and the shared library
+# link, a symbols file that lists exactly what the library exports, and
+# lintian's verdict where it is installed.
+# Usage: deb_contents.sh BUILD_DIR SOURCE_DIR VERSION FORTIFIED FALLBACK_DEPENDS LIBRARY_DEPENDS
 #   FORTIFIED: ON when the build uses the fortified C library functions
-#   FALLBACK_DEPENDS: the packages declared where dpkg-shlibdeps is missing, blank
-#     separated; empty for a build whose programs link more (the sanitizer runtimes)
+#   FALLBACK_DEPENDS, LIBRARY_DEPENDS: the packages the programs and libfileopen1
+#     declare where dpkg-shlibdeps is missing, blank separated; empty for a build
+#     that links more (the sanitizer runtimes)
 set -u
-build=$1 version=$2 fortified=$3 fallback=$4
+build=$1 source=$2 version=$3 fortified=$4 fallback=$5 libraryFallback=$6
 command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; exit 77; }
 
 work=$(mktemp -d) || exit 1
@@ -25,15 +29,16 @@ packages() {
 }
 packages "$work/out" DEBFULLNAME= DEBEMAIL=
 deb=$(ls "$work"/out/fileopen_"$version"_*.deb 2>/dev/null | head -n 1)
+lib=$(ls "$work"/out/libfileopen1_"$version"_*.deb 2>/dev/null | head -n 1)
 dev=$(ls "$work"/out/libfileopen-dev_"$version"_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] && [ -n "$dev" ] ||
-    { ls -R "$work/out" >&2; fail "cpack made no fileopen_ and libfileopen-dev_${version}_*.deb"; }
+[ -n "$deb" ] && [ -n "$lib" ] && [ -n "$dev" ] ||
+    { ls -R "$work/out" >&2; fail "cpack made no fileopen_, libfileopen1_ and libfileopen-dev_${version}_*.deb"; }
 
 # holds DEB PATTERN...: the package holds a file matching each pattern.
 holds() {
     package=$1
     shift
-    dpkg-deb -c "$package" | awk '{print $NF}' >"$work/files" || fail "dpkg-deb -c cannot read $package"
+    dpkg-deb -c "$package" | sed 's/ -> .*//' | awk '{print $NF}' >"$work/files" || fail "dpkg-deb -c cannot read $package"
     for f in "$@"; do
         grep -Eq "^\./$f\$" "$work/files" || fail "$(basename "$package") lacks /$f"
     done
@@ -47,29 +52,56 @@ holds "$deb" usr/share/bash-completion/completions/fileopen usr/share/bash-compl
     usr/share/zsh/vendor-completions/_fileopen usr/share/zsh/vendor-completions/_doscmd \
     usr/share/fish/vendor_completions\\.d/fileopen\\.fish usr/share/fish/vendor_completions\\.d/doscmd\\.fish
 grep -q 'zsh/site-functions' "$work/files" && fail "fileopen holds zsh completions in site-functions"
-holds "$dev" 'usr/lib/(.*/)?libfileopen\.a' usr/include/fileopen/fileopen.h \
+# The library directory is the multiarch one where the system has one.
+multiarch=$(gcc -print-multiarch 2>/dev/null || true)
+libdir='usr/lib/(.*/)?'
+[ -n "$multiarch" ] && [ -f /etc/debian_version ] && libdir="usr/lib/$multiarch/"
+holds "$lib" "${libdir}libfileopen\\.so\\.1" "${libdir}libfileopen\\.so\\.$version" \
+    usr/share/doc/libfileopen1/copyright usr/share/doc/libfileopen1/changelog\\.gz
+grep -Eq 'usr/(bin|include|share/man)/.|\.(a|h|pc)$|libfileopen\.so$' "$work/files" &&
+    fail "libfileopen1 holds more than the shared library: $(grep -E '\.(a|h|pc)$|bin/|libfileopen\.so$' "$work/files")"
+holds "$dev" "${libdir}libfileopen\\.a" "${libdir}libfileopen\\.so" usr/include/fileopen/fileopen.h \
     usr/include/fileopen/choosefile.h usr/include/fileopen/terminal.h \
-    'usr/lib/(.*/)?cmake/fileopen/fileopenConfig\.cmake' \
-    'usr/lib/(.*/)?cmake/fileopen/fileopenConfigVersion\.cmake' \
-    'usr/lib/(.*/)?cmake/fileopen/fileopenTargets\.cmake' 'usr/lib/(.*/)?pkgconfig/fileopen\.pc' \
+    usr/include/fileopen/version.h \
+    "${libdir}cmake/fileopen/fileopenConfig\\.cmake" \
+    "${libdir}cmake/fileopen/fileopenConfigVersion\\.cmake" \
+    "${libdir}cmake/fileopen/fileopenTargets\\.cmake" "${libdir}pkgconfig/fileopen\\.pc" \
+    "${libdir}pkgconfig/fileopen-static\\.pc" \
     usr/share/doc/libfileopen-dev/copyright usr/share/doc/libfileopen-dev/changelog\\.gz \
-    usr/share/doc/libfileopen-dev/examples/choose\\.cpp
+    usr/share/doc/libfileopen-dev/examples/choose\\.cpp usr/share/doc/libfileopen-dev/examples/choose\\.c \
+    usr/share/doc/libfileopen-dev/examples/choose\\.py usr/include/fileopen/fileopen_c\\.h
 grep -Eq 'usr/(bin|share/man)/.' "$work/files" && fail "libfileopen-dev holds programs or man pages"
+grep -Eq 'libfileopen\.so\.' "$work/files" && fail "libfileopen-dev holds the shared library itself"
 # Only the public headers are packaged.
-if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9]+\.h)?)?$' >"$work/extra"; then
+if grep -E '^\./usr/include/' "$work/files" | grep -Ev '^\./usr/include/(fileopen/([a-z0-9_]+\.h)?)?$' >"$work/extra"; then
     fail "libfileopen-dev holds headers outside include/fileopen/: $(cat "$work/extra")"
 fi
 
 field() { dpkg-deb -f "$1" "$2"; }
 [ "$(field "$deb" Package)" = fileopen ] || fail "Package is '$(field "$deb" Package)', not fileopen"
+[ "$(field "$lib" Package)" = libfileopen1 ] || fail "Package is '$(field "$lib" Package)', not libfileopen1"
 [ "$(field "$dev" Package)" = libfileopen-dev ] || fail "Package is '$(field "$dev" Package)', not libfileopen-dev"
-for package in "$deb" "$dev"; do
+for package in "$deb" "$lib" "$dev"; do
     [ "$(field "$package" Version)" = "$version" ] || fail "Version is '$(field "$package" Version)', not $version"
     [ -n "$(field "$package" Description)" ] || fail "$(basename "$package") has no Description"
 done
 field "$dev" Depends | grep -q libncurses-dev || fail "libfileopen-dev does not depend on libncurses-dev"
-[ "$(field "$deb" Section)" = utils ] && [ "$(field "$dev" Section)" = libdevel ] ||
-    fail "the sections are '$(field "$deb" Section)' and '$(field "$dev" Section)'"
+field "$dev" Depends | grep -Fq "libfileopen1 (= $version)" ||
+    fail "libfileopen-dev does not depend on libfileopen1 (= $version): $(field "$dev" Depends)"
+[ "$(field "$deb" Section)" = utils ] && [ "$(field "$lib" Section)" = libs ] &&
+    [ "$(field "$dev" Section)" = libdevel ] ||
+    fail "the sections are '$(field "$deb" Section)', '$(field "$lib" Section)' and '$(field "$dev" Section)'"
+
+# libfileopen1's control files: the ldconfig trigger instead of maintainer
+# scripts, shlibs for the SONAME, and the symbols file.
+dpkg-deb -e "$lib" "$work/control" || fail "dpkg-deb -e cannot read libfileopen1"
+[ "$(cat "$work/control/triggers" 2>/dev/null)" = "activate-noawait ldconfig" ] ||
+    fail "libfileopen1 does not activate the ldconfig trigger: $(ls "$work/control")"
+for script in preinst postinst prerm postrm; do
+    [ -e "$work/control/$script" ] && fail "libfileopen1 has a $script: $(cat "$work/control/$script")"
+done
+[ "$(cat "$work/control/shlibs")" = "libfileopen 1 libfileopen1 (>= $version)" ] ||
+    fail "libfileopen1's shlibs is '$(cat "$work/control/shlibs")'"
 
 # The maintainer: a default that says it is unset, else DEBFULLNAME <DEBEMAIL>,
 # in the control file and in the changelog alike.
@@ -107,39 +139,73 @@ owner() {
     done
     return 1
 }
-for program in fileopen doscmd; do
-    binary="$work/fileopen/usr/bin/$program"
-    ldd "$binary" >"$work/ldd" 2>&1 || fail "ldd $program failed: $(cat "$work/ldd")"
-    for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\].*/\1/p'); do
-        path=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" { print $3 }
-            $1 ~ /^\// && substr($1, length($1) - length(soname)) == "/" soname { print $1 }' \
-            "$work/ldd" | head -n 1)
-        [ -n "$path" ] || fail "ldd finds no $soname for $program: $(cat "$work/ldd")"
-        owner "$path" || fail "no package holds $path, which $program links"
-    done
-done >"$work/owners"
-sort -u "$work/owners" >"$work/linked"
-[ -s "$work/linked" ] || fail "cannot tell the packages of the libraries the programs link"
-field "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g' | grep . | sort -u >"$work/declared"
+# owners BINARY...: the packages that hold the shared libraries the binaries link.
+owners() {
+    for binary in "$@"; do
+        ldd "$binary" >"$work/ldd" 2>&1 || fail "ldd $binary failed: $(cat "$work/ldd")"
+        for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\].*/\1/p'); do
+            path=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" { print $3 }
+                $1 ~ /^\// && substr($1, length($1) - length(soname)) == "/" soname { print $1 }' \
+                "$work/ldd" | head -n 1)
+            [ -n "$path" ] || fail "ldd finds no $soname for $binary: $(cat "$work/ldd")"
+            owner "$path" || fail "no package holds $path, which $binary links"
+        done
+    done | sort -u
+}
 # names FILE: the file's lines on one line.
 names() { tr '\n' ' ' <"$1" | sed 's/ $//'; }
-if [ -n "$fallback" ]; then
-    cmp -s "$work/declared" "$work/linked" ||
-        fail "fileopen depends on '$(names "$work/declared")'; the programs link libraries of '$(names "$work/linked")'"
-    echo "$fallback" | tr ' ' '\n' | grep . | sort -u >"$work/fallback"
-    cmp -s "$work/fallback" "$work/linked" ||
-        fail "without dpkg-shlibdeps fileopen would depend on '$fallback'; the programs link libraries of '$(names "$work/linked")'"
-else
-    extra=$(comm -23 "$work/declared" "$work/linked" | tr '\n' ' ')
-    [ -z "$extra" ] || fail "fileopen depends on $extra, which the programs do not link"
+# dependsExactly DEB FALLBACK BINARY...: the package depends on the packages of the
+# libraries its binaries link, and would without dpkg-shlibdeps too.
+dependsExactly() {
+    package=$1 packageFallback=$2
+    shift 2
+    owners "$@" >"$work/linked"
+    [ -s "$work/linked" ] || fail "cannot tell the packages of the libraries $(basename "$package") links"
+    field "$package" Depends | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g' | grep . | sort -u >"$work/declared"
+    name=$(field "$package" Package)
+    if [ -n "$packageFallback" ]; then
+        cmp -s "$work/declared" "$work/linked" ||
+            fail "$name depends on '$(names "$work/declared")'; it links libraries of '$(names "$work/linked")'"
+        echo "$packageFallback" | tr ' ' '\n' | grep . | sort -u >"$work/fallback"
+        cmp -s "$work/fallback" "$work/linked" ||
+            fail "without dpkg-shlibdeps $name would depend on '$packageFallback'; it links libraries of '$(names "$work/linked")'"
+    else
+        extra=$(comm -23 "$work/declared" "$work/linked" | tr '\n' ' ')
+        [ -z "$extra" ] || fail "$name depends on $extra, which it does not link"
+    fi
+}
+dependsExactly "$deb" "$fallback" "$work/fileopen/usr/bin/fileopen" "$work/fileopen/usr/bin/doscmd"
+dpkg-deb -x "$lib" "$work/lib" || fail "dpkg-deb -x failed"
+shared=$(ls "$work"/lib/usr/lib/*/libfileopen.so."$version" "$work"/lib/usr/lib/libfileopen.so."$version" 2>/dev/null | head -n 1)
+[ -n "$shared" ] || fail "libfileopen1 holds no libfileopen.so.$version"
+dependsExactly "$lib" "$libraryFallback" "$shared"
+readelf -S "$shared" | grep -Eq '\.debug_|\.symtab' && fail "libfileopen.so.$version is not stripped"
+
+# The symbols file lists every symbol the library exports and no other, as
+# packaging/libfileopen1.symbols has them (a change of the API changes it;
+# tools/symbols rewrites it).
+template="$source/packaging/libfileopen1.symbols"
+sed -n 's/^ (c++)"\(.*\)@Base" .*/\1/p; s/^ \([A-Za-z_][A-Za-z0-9_]*\)@Base .*/\1/p' "$template" |
+    sort >"$work/listed"
+nm -D --defined-only "$shared" | awk '{ print $NF }' | c++filt | sort >"$work/exported"
+diff "$work/listed" "$work/exported" >"$work/symbols.diff" ||
+    fail "packaging/libfileopen1.symbols (<) and what libfileopen.so.1 exports (>) differ (tools/symbols rewrites the list):
+$(cat "$work/symbols.diff")"
+if command -v dpkg-gensymbols >/dev/null 2>&1; then
+    [ -f "$work/control/symbols" ] || fail "libfileopen1 has no symbols file"
+    (cd "$work" && dpkg-gensymbols -c4 -plibfileopen1 -v"$version" -e"$shared" \
+        -I"$source/packaging/libfileopen1.symbols" -O"$work/symbols") >"$work/gensymbols.log" 2>&1 ||
+        { cat "$work/gensymbols.log" >&2; fail "what libfileopen.so.1 exports is not what packaging/libfileopen1.symbols lists"; }
+    cmp -s "$work/symbols" "$work/control/symbols" ||
+        fail "libfileopen1's symbols file is not the one made from packaging/libfileopen1.symbols"
 fi
 
 readelf -S "$work"/dev/usr/lib/*/libfileopen.a "$work"/dev/usr/lib/libfileopen.a 2>/dev/null |
     grep -q '\.debug_' && fail "libfileopen.a holds debug information"
 
 if command -v lintian >/dev/null 2>&1; then
-    lintian --fail-on error,warning "$deb" "$dev" >"$work/lintian.log" 2>&1 ||
+    lintian --fail-on error,warning "$deb" "$lib" "$dev" >"$work/lintian.log" 2>&1 ||
         { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings"; }
     echo "lintian: no errors or warnings"
 fi
-echo "$(basename "$deb") and $(basename "$dev"), Depends: $(field "$deb" Depends)"
+echo "$(basename "$deb"), $(basename "$lib") and $(basename "$dev"); Depends: $(field "$deb" Depends); $(field "$lib" Depends)"

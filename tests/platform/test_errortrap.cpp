@@ -8,13 +8,7 @@
 namespace fileopen::test {
 namespace {
 
-class ErrorTrap : public ::testing::Test {
-  protected:
-    void SetUp() override { resetErrorTrap(); }
-    void TearDown() override { resetErrorTrap(); }
-};
-
-TEST_F(ErrorTrap, CodesAboveFiftyTwoArePassedOver) {
+TEST(ErrorTrap, CodesAboveFiftyTwoArePassedOver) {
     struct Case {
         int code;
         bool passedOver;
@@ -23,29 +17,29 @@ TEST_F(ErrorTrap, CodesAboveFiftyTwoArePassedOver) {
                                      {53, true}, {57, true}, {61, true}, {62, true},  {70, true},
                                      {71, true}, {76, true}, {1, false}, {255, true}};
     for (const Case& c : cases) {
-        resetErrorTrap();
-        switchOnErrorTrap();
+        ErrorTrap trap{.lastError = 0, .on = true};
         if (c.passedOver) {
-            EXPECT_NO_THROW(errorTrap(c.code)) << c.code;
-            EXPECT_TRUE(errorTrapIsOn()) << c.code;
+            EXPECT_NO_THROW(trap.report(c.code)) << c.code;
+            EXPECT_TRUE(trap.on) << c.code;
         } else {
-            EXPECT_THROW(errorTrap(c.code), FatalError) << c.code;
-            EXPECT_FALSE(errorTrapIsOn()) << "the trap is off after a fatal failure";
+            EXPECT_THROW(trap.report(c.code), FatalError) << c.code;
+            EXPECT_FALSE(trap.on) << "the trap is off after a fatal failure";
         }
-        EXPECT_EQ(lastError, c.code);
+        EXPECT_EQ(trap.lastError, c.code);
     }
 }
 
-TEST_F(ErrorTrap, WithTheTrapOffEveryFailureIsFatal) {
+TEST(ErrorTrap, WithTheTrapOffEveryFailureIsFatal) {
+    ErrorTrap trap;
     try {
-        errorTrap(53);
+        trap.report(53);
         FAIL() << "passed over with the trap off";
     } catch (const FatalError& failure) {
         EXPECT_EQ(failure.code(), 53);
     }
 }
 
-TEST_F(ErrorTrap, ReportNamesTheMeaning) {
+TEST(ErrorTrap, ReportNamesTheMeaning) {
     EXPECT_EQ(errorReportText(5), "Illegal function call (error 5)");
     EXPECT_EQ(errorReportText(76), "Path not found (error 76)");
     EXPECT_EQ(errorReportText(99), "Unprintable error (error 99)");

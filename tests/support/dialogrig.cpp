@@ -3,13 +3,11 @@
 #include <filesystem>
 
 #include "dialog/dialog.h"
-#include "fileopen/fileopen.h"
-#include "platform/errortrap.h"
+#include "fileopen/fileopendialog.h"
 
 namespace fileopen::test {
 
 DialogRig::DialogRig() {
-    resetErrorTrap();
     tree.makeDirectory("c/TMP");
     tree.makeDirectory("d");
     environment["TEMP"] = tree.path("c/TMP").string();

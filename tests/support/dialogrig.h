@@ -8,6 +8,7 @@
 
 #include "fileopen/dosmachine.h"
 #include "fileopen/textscreen.h"
+#include "platform/dos/dosservices.h"
 #include "support/fixturetree.h"
 #include "support/focus.h"
 #include "support/screentext.h"
@@ -23,7 +24,7 @@ inline const std::string defaultTitle =
 // The fixture holds c/ (drive C:) with c/TMP as TEMP, and d/ (drive D:).
 class DialogRig {
   public:
-    // Resets the error trap, so each rig starts a new run.
+    // Each rig is a new run: its machine, made on first use, has its own error trap.
     DialogRig();
 
     FixtureTree tree;
@@ -31,8 +32,9 @@ class DialogRig {
     DriveTable drives;
     std::string workingDirectory;  // host working directory the machine starts from
 
-    // The machine, made on first use from the settings above.
+    // The machine, made on first use from the settings above, and its services.
     DosMachine& dos();
+    DosServices& services() { return dosServices(dos()); }
     TestConsole& console() { return console_; }
 
     struct Outcome {

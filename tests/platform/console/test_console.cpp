@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fileopen/console.h"
-#include "platform/errortrap.h"
+#include "fileopen/errors.h"
 
 namespace fileopen::test {
 namespace {
@@ -30,8 +30,6 @@ class RecordingConsole : public Console {
 class ConsoleTest : public ::testing::Test {
   protected:
     RecordingConsole console;
-    void SetUp() override { resetErrorTrap(); }
-    void TearDown() override { resetErrorTrap(); }
 };
 
 TEST_F(ConsoleTest, ScreenIsShownBeforeAKeyIsReadAndBeforeTheBell) {

@@ -2,19 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/errorreport.h"
-#include "platform/errortrap.h"
 #include "support/testconsole.h"
 
 namespace fileopen::test {
 namespace {
 
-class ErrorReport : public ::testing::Test {
-  protected:
-    void SetUp() override { resetErrorTrap(); }
-    void TearDown() override { resetErrorTrap(); }
-};
-
-TEST_F(ErrorReport, ReportIsWrittenAtTheCursorAfterALineEnd) {
+TEST(ErrorReport, ReportIsWrittenAtTheCursorAfterALineEnd) {
     TestConsole console;
     console.locate(23, 30);
     console.setColour(7, 7);  // as a hidden command output strip leaves them

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "fileopen/errors.h"
 #include "fileopen/textscreen.h"
-#include "platform/errortrap.h"
 
 namespace fileopen::test {
 namespace {
@@ -13,9 +13,6 @@ namespace {
 class TextScreenTest : public ::testing::Test {
   protected:
     TextScreen screen;
-
-    void SetUp() override { resetErrorTrap(); }
-    void TearDown() override { resetErrorTrap(); }
 
     // The characters of a row from a column on, as many as `length`.
     std::string textAt(int row, int column, std::size_t length) const {
@@ -202,13 +199,6 @@ TEST_F(TextScreenTest, ColourOutOfRangeIsErrorFiveAndChangesNothing) {
     screen.setColour(15, 7);
     EXPECT_EQ(screen.textColour(), 15);
     EXPECT_EQ(screen.backgroundColour(), 7);
-}
-
-TEST_F(TextScreenTest, ErrorFiveEndsTheProgramWithTheTrapOnToo) {
-    switchOnErrorTrap();
-    EXPECT_THROW(screen.locate(26, 1), FatalError);
-    EXPECT_EQ(lastError, 5);
-    EXPECT_FALSE(errorTrapIsOn());
 }
 
 struct CommandOutputCase {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fileopen/dosmachine.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 #include "support/fixturetree.h"
 #include "support/ordinaryuser.h"
@@ -64,26 +64,29 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
 class DosFixture : public testing::Test {
   protected:
     void SetUp() override {
-        resetErrorTrap();
-        switchOnErrorTrap();
         tree.makeDirectory("c");
         tree.makeDirectory("d");
     }
-    void TearDown() override { resetErrorTrap(); }
 
     DriveTable drives() const {
         return {{'C', tree.path("c").string()}, {'D', tree.path("d").string()}};
     }
 
-    // A machine over the drives, started in the host directory `start` (relative to
-    // the tree, or absolute when it begins with "/").
-    DosMachine& machine(const std::string& start = "c", Environment environment = {}) {
+    // The services of a machine over the drives, started in the host directory
+    // `start` (relative to the tree, or absolute when it begins with "/"); its
+    // error trap is on, as the dialog and doscmd run it.
+    DosServices& machine(const std::string& start = "c", Environment environment = {}) {
         const std::string where =
             start.empty() || start.front() == '/' ? start : tree.path(start).string();
         machine_ = std::make_unique<DosMachine>(drives(), std::move(environment), where);
         machine_->setScreenOutput([this](std::string_view text) { screen.append(text); });
-        return *machine_;
+        DosServices& services = dosServices(*machine_);
+        services.errorTrap.on = true;
+        return services;
     }
+
+    // The services of the machine last made.
+    DosServices& services() { return dosServices(*machine_); }
 
     // Runs a command and gives what it wrote to the screen.
     std::string run(const std::string& commandLine) {

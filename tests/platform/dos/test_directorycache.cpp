@@ -138,8 +138,6 @@ namespace {
 class WholeSecondTimestamps : public testing::Test {
   protected:
     void SetUp() override {
-        resetErrorTrap();
-        switchOnErrorTrap();
         if (!fileSystem.failure().empty()) {
             if (wholeSecondFileSystemRequired()) {
                 FAIL() << fileSystem.failure();
@@ -148,7 +146,6 @@ class WholeSecondTimestamps : public testing::Test {
         }
         fs::create_directory(fileSystem.path("drive"));
     }
-    void TearDown() override { resetErrorTrap(); }
 
     WholeSecondFileSystem fileSystem;
 };
@@ -169,7 +166,8 @@ time_t modifiedSecond(const fs::path& path) {
 
 TEST_F(WholeSecondTimestamps, AFileMadeInTheSameSecondIsListed) {
     const fs::path drive = fileSystem.path("drive");
-    DosMachine m({{'C', drive.string()}}, {}, drive.string());
+    DosServices m({{'C', drive.string()}}, {}, drive.string());
+    m.errorTrap.on = true;
     std::string screen;
     m.setScreenOutput([&screen](std::string_view text) { screen.append(text); });
     const auto dir = [&](const std::string& where) {

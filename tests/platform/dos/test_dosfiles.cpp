@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fileopen/dosmachine.h"
 #include "platform/dos/dosfixture.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -23,7 +23,7 @@ class DosFilesTest : public test::DosFixture {
         machine_ = &machine("c");
     }
 
-    DosMachine& dos() { return *machine_; }
+    DosServices& dos() { return *machine_; }
 
     // Opens a text file of these contents for reading.
     int openText(const std::string& contents) {
@@ -34,11 +34,11 @@ class DosFilesTest : public test::DosFixture {
     }
 
   private:
-    DosMachine* machine_ = nullptr;
+    DosServices* machine_ = nullptr;
 };
 
 TEST_F(DosFilesTest, WrittenLinesEndInCrLfAndReachTheDiskOnClose) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const std::optional<int> file = m.openForWriting("C:\\out.txt");
     ASSERT_EQ(file, 1);
     m.writeText(*file, "[-");
@@ -48,12 +48,12 @@ TEST_F(DosFilesTest, WrittenLinesEndInCrLfAndReachTheDiskOnClose) {
     EXPECT_EQ(m.fileLength(*file), 16);
     m.closeFile(*file);
     EXPECT_EQ(test::fileContents(tree.path("c/out.txt")), "[-A-]       \r\n\r\n");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, OpenForWritingEmptiesAnExistingFileUnderItsHostName) {
     tree.writeFile("c/Old.Txt", "old contents");
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const std::optional<int> file = m.openForWriting("old.txt");
     ASSERT_TRUE(file);
     m.writeLine(*file, "new");
@@ -63,7 +63,7 @@ TEST_F(DosFilesTest, OpenForWritingEmptiesAnExistingFileUnderItsHostName) {
 }
 
 TEST_F(DosFilesTest, FileNumbersAreTheSmallestFree) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     EXPECT_EQ(m.openForWriting("a.txt"), 1);
     EXPECT_EQ(m.openForWriting("b.txt"), 2);
     m.closeFile(1);
@@ -89,22 +89,22 @@ TEST_F(DosFilesTest, ReadItemTakesTextUpToACommaOrTheLineEnd) {
         {"", {}},
     };
     for (const ItemRow& row : rows) {
-        DosMachine& m = dos();
+        DosServices& m = dos();
         const int file = openText(row.contents);
         for (const std::string& expected : row.items) {
             EXPECT_FALSE(m.atEnd(file)) << row.contents;
             EXPECT_EQ(m.readItem(file), expected) << row.contents;
         }
         EXPECT_TRUE(m.atEnd(file)) << row.contents;
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         EXPECT_EQ(m.readItem(file), std::nullopt) << row.contents;
-        EXPECT_EQ(lastError, 62) << row.contents;
+        EXPECT_EQ(m.errorTrap.lastError, 62) << row.contents;
         m.closeFile(file);
     }
 }
 
 TEST_F(DosFilesTest, ReadLineKeepsBlanksAndConsumesTheLineEnd) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const int file = openText("AUTOEXEC BAT  1,234 05-31-94\r\n  blanks  \r\n\r\nlast");
     EXPECT_EQ(m.readLine(file), "AUTOEXEC BAT  1,234 05-31-94");
     EXPECT_EQ(m.readLine(file), "  blanks  ");
@@ -112,7 +112,7 @@ TEST_F(DosFilesTest, ReadLineKeepsBlanksAndConsumesTheLineEnd) {
     EXPECT_EQ(m.readLine(file), "last");
     EXPECT_TRUE(m.atEnd(file));
     EXPECT_EQ(m.readLine(file), std::nullopt);
-    EXPECT_EQ(lastError, 62);
+    EXPECT_EQ(m.errorTrap.lastError, 62);
 }
 
 TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
@@ -123,7 +123,7 @@ TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
                         std::string(static_cast<std::size_t>(i % 7), ' '));
         contents += lines.back() + "\r\n";
     }
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const int file = openText(contents);
     std::size_t count = 0;
     while (!m.atEnd(file)) {
@@ -132,12 +132,12 @@ TEST_F(DosFilesTest, LongFilesReadWholeAcrossBlocks) {
         ++count;
     }
     EXPECT_EQ(count, lines.size());
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, RecordsAreReadByPositionAndPaddedWithZerosPastTheEnd) {
     tree.writeFile("c/records.tmp", "AUTOEXEC.BAT\r\nCONFIG  .SYS\r\nREADME      \r\n");
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const std::optional<int> file = m.openForRecords("C:\\RECORDS.TMP");
     ASSERT_TRUE(file);
     m.seekTo(*file, 14 * 1 + 1);
@@ -154,7 +154,7 @@ TEST_F(DosFilesTest, RecordsAreReadByPositionAndPaddedWithZerosPastTheEnd) {
     EXPECT_EQ(m.readBytes(*file, 14), std::string("    \r\n") + std::string(8, '\0'));
     EXPECT_TRUE(m.atEnd(*file));
     EXPECT_EQ(m.fileLength(*file), 42);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
@@ -165,7 +165,7 @@ TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
         contents += record;
     }
     tree.writeFile("c/big.tmp", contents);
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const std::optional<int> file = m.openForRecords("big.tmp");
     ASSERT_TRUE(file);
     for (int n : {19999, 0, 4681, 4682, 12000, 1}) {
@@ -179,11 +179,11 @@ TEST_F(DosFilesTest, RecordsOfALargeFileAreReadAtAnyPosition) {
 
 TEST_F(DosFilesTest, ClosingANumberThatIsNotOpenDoesNothing) {
     dos().closeFile(7);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
 }
 
 TEST_F(DosFilesTest, EveryOperationOnANumberThatIsNotOpenIsFatalError52) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const std::vector<std::pair<std::string, std::function<void()>>> operations = {
         {"readItem", [&m] { m.readItem(3); }},
         {"readLine", [&m] { m.readLine(3); }},
@@ -195,30 +195,29 @@ TEST_F(DosFilesTest, EveryOperationOnANumberThatIsNotOpenIsFatalError52) {
         {"fileLength", [&m] { m.fileLength(3); }},
     };
     for (const auto& [name, operation] : operations) {
-        resetErrorTrap();
-        switchOnErrorTrap();
+        m.errorTrap = ErrorTrap{.lastError = 0, .on = true};  // a fatal failure switches it off
         EXPECT_THROW(operation(), FatalError) << name;
-        EXPECT_EQ(lastError, 52) << name;
+        EXPECT_EQ(m.errorTrap.lastError, 52) << name;
     }
 }
 
 TEST_F(DosFilesTest, UsingAFileAgainstItsModeIsBadFileMode) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     const int written = *m.openForWriting("w.txt");
     const int read = *m.openForReading("w.txt");
     m.readItem(written);
-    EXPECT_EQ(lastError, 54);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 54);
+    m.errorTrap.lastError = 0;
     m.writeLine(read, "x");
-    EXPECT_EQ(lastError, 54);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 54);
+    m.errorTrap.lastError = 0;
     m.seekTo(read, 1);
-    EXPECT_EQ(lastError, 54);
+    EXPECT_EQ(m.errorTrap.lastError, 54);
 }
 
 struct OpenErrorRow {
     std::string what;
-    std::function<void(DosMachine&)> operation;
+    std::function<void(DosServices&)> operation;
     int error;
 };
 
@@ -226,46 +225,47 @@ TEST_F(DosFilesTest, FileServiceFailuresReportTheirDosCodes) {
     tree.makeDirectory("c/SUB");
     tree.writeFile("c/SUB/there.txt");
     const std::vector<OpenErrorRow> rows = {
-        {"read a missing file", [](DosMachine& m) { m.openForReading("C:\\SUB\\NONE.TXT"); }, 53},
-        {"read in a missing directory", [](DosMachine& m) { m.openForReading("C:\\NOPE\\X.TXT"); },
+        {"read a missing file", [](DosServices& m) { m.openForReading("C:\\SUB\\NONE.TXT"); }, 53},
+        {"read in a missing directory", [](DosServices& m) { m.openForReading("C:\\NOPE\\X.TXT"); },
          76},
-        {"read a directory", [](DosMachine& m) { m.openForReading("C:\\SUB"); }, 75},
-        {"records of a missing file", [](DosMachine& m) { m.openForRecords("C:\\NONE.TMP"); }, 53},
-        {"records in a missing directory", [](DosMachine& m) { m.openForRecords("\\NOPE\\A"); },
+        {"read a directory", [](DosServices& m) { m.openForReading("C:\\SUB"); }, 75},
+        {"records of a missing file", [](DosServices& m) { m.openForRecords("C:\\NONE.TMP"); }, 53},
+        {"records in a missing directory", [](DosServices& m) { m.openForRecords("\\NOPE\\A"); },
          76},
-        {"write in a missing directory", [](DosMachine& m) { m.openForWriting("\\NOPE\\A.TXT"); },
+        {"write in a missing directory", [](DosServices& m) { m.openForWriting("\\NOPE\\A.TXT"); },
          76},
-        {"write over a directory", [](DosMachine& m) { m.openForWriting("\\SUB"); }, 75},
-        {"write a wildcard name", [](DosMachine& m) { m.openForWriting("\\A*.TXT"); }, 64},
-        {"write a name with >", [](DosMachine& m) { m.openForWriting("\\A>B"); }, 64},
-        {"write a name that is no DOS name", [](DosMachine& m) { m.openForWriting("\\a b.txt"); },
+        {"write over a directory", [](DosServices& m) { m.openForWriting("\\SUB"); }, 75},
+        {"write a wildcard name", [](DosServices& m) { m.openForWriting("\\A*.TXT"); }, 64},
+        {"write a name with >", [](DosServices& m) { m.openForWriting("\\A>B"); }, 64},
+        {"write a name that is no DOS name", [](DosServices& m) { m.openForWriting("\\a b.txt"); },
          64},
-        {"write a path ending in a separator", [](DosMachine& m) { m.openForWriting("\\SUB\\"); },
+        {"write a path ending in a separator", [](DosServices& m) { m.openForWriting("\\SUB\\"); },
          64},
-        {"write on a missing drive", [](DosMachine& m) { m.openForWriting("Q:\\A.TXT"); }, 76},
-        {"write on an empty diskette drive", [](DosMachine& m) { m.openForWriting("A:\\A.TXT"); },
+        {"write on a missing drive", [](DosServices& m) { m.openForWriting("Q:\\A.TXT"); }, 76},
+        {"write on an empty diskette drive", [](DosServices& m) { m.openForWriting("A:\\A.TXT"); },
          71},
-        {"delete a missing file", [](DosMachine& m) { m.deleteFile("\\SUB\\NONE.TXT"); }, 53},
-        {"delete in a missing directory", [](DosMachine& m) { m.deleteFile("\\NOPE\\X.TXT"); }, 76},
-        {"delete a directory", [](DosMachine& m) { m.deleteFile("\\SUB"); }, 53},
-        {"delete by a mask nothing matches", [](DosMachine& m) { m.deleteFile("\\SUB\\*.BAK"); },
+        {"delete a missing file", [](DosServices& m) { m.deleteFile("\\SUB\\NONE.TXT"); }, 53},
+        {"delete in a missing directory", [](DosServices& m) { m.deleteFile("\\NOPE\\X.TXT"); },
+         76},
+        {"delete a directory", [](DosServices& m) { m.deleteFile("\\SUB"); }, 53},
+        {"delete by a mask nothing matches", [](DosServices& m) { m.deleteFile("\\SUB\\*.BAK"); },
          53},
-        {"private directory that exists", [](DosMachine& m) { m.makePrivateDirectory("\\sub"); },
+        {"private directory that exists", [](DosServices& m) { m.makePrivateDirectory("\\sub"); },
          75},
         {"private directory over a file",
-         [](DosMachine& m) { m.makePrivateDirectory("\\SUB\\THERE.TXT"); }, 75},
+         [](DosServices& m) { m.makePrivateDirectory("\\SUB\\THERE.TXT"); }, 75},
         {"private directory in a missing one",
-         [](DosMachine& m) { m.makePrivateDirectory("\\NOPE\\X"); }, 76},
-        {"remove a directory that is not empty", [](DosMachine& m) { m.removeDirectory("\\SUB"); },
+         [](DosServices& m) { m.makePrivateDirectory("\\NOPE\\X"); }, 76},
+        {"remove a directory that is not empty", [](DosServices& m) { m.removeDirectory("\\SUB"); },
          75},
-        {"remove a missing directory", [](DosMachine& m) { m.removeDirectory("\\NOPE"); }, 76},
-        {"remove the root", [](DosMachine& m) { m.removeDirectory("C:\\"); }, 75},
+        {"remove a missing directory", [](DosServices& m) { m.removeDirectory("\\NOPE"); }, 76},
+        {"remove the root", [](DosServices& m) { m.removeDirectory("C:\\"); }, 75},
     };
-    DosMachine& m = dos();
+    DosServices& m = dos();
     for (const OpenErrorRow& row : rows) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         row.operation(m);
-        EXPECT_EQ(lastError, row.error) << row.what;
+        EXPECT_EQ(m.errorTrap.lastError, row.error) << row.what;
     }
     EXPECT_TRUE(tree.exists("c/SUB/there.txt"));
 }
@@ -294,7 +294,7 @@ TEST_F(DosFilesTest, TheHostPathOfANewFileIsTheFileOpenForWritingCreates) {
         {"C:\\ABCDEFGHIJKL", std::nullopt},
         {"C:\\OUT.TXT", std::nullopt},
     };
-    DosMachine& m = dos();
+    DosServices& m = dos();
     for (const Case& c : cases) {
         const std::optional<std::string> hostPath = m.hostPathOf(c.dosPath);
         EXPECT_EQ(hostPath,
@@ -329,23 +329,23 @@ TEST_F(DosFilesTest, PermissionFailuresAreAccessDenied) {
         fs::permissions(tree.path("c/locked.txt"), fs::perms::none);
         tree.makeDirectory("c/ro");
         fs::permissions(tree.path("c/ro"), fs::perms::owner_read | fs::perms::owner_exec);
-        DosMachine& m = dos();
+        DosServices& m = dos();
         m.openForReading("LOCKED.TXT");
-        EXPECT_EQ(lastError, 75);
-        lastError = 0;
+        EXPECT_EQ(m.errorTrap.lastError, 75);
+        m.errorTrap.lastError = 0;
         m.openForWriting("RO\\NEW.TXT");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     });
 }
 
 TEST_F(DosFilesTest, TooManyOpenFilesIsError67) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     tree.writeFile("c/many.txt");
     int opened = 0;
     while (m.openForReading("MANY.TXT")) {
         ASSERT_LT(++opened, 1000);
     }
-    EXPECT_EQ(lastError, 67);
+    EXPECT_EQ(m.errorTrap.lastError, 67);
     EXPECT_GE(opened, 15);
 }
 
@@ -353,11 +353,11 @@ TEST_F(DosFilesTest, DeleteFileRemovesTheNamedFileOnly) {
     tree.writeFile("c/dummy1.tmp");
     tree.writeFile("c/dummy2.tmp");
     dos().deleteFile("C:\\DUMMY1.TMP");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/dummy1.tmp"));
     EXPECT_TRUE(tree.exists("c/dummy2.tmp"));
     dos().deleteFile("C:\\DUMMY1.TMP");
-    EXPECT_EQ(lastError, 53);
+    EXPECT_EQ(dos().errorTrap.lastError, 53);
 }
 
 TEST_F(DosFilesTest, DeleteByMaskRemovesMatchingFilesButNotHiddenOnesOrDirectories) {
@@ -367,7 +367,7 @@ TEST_F(DosFilesTest, DeleteByMaskRemovesMatchingFilesButNotHiddenOnesOrDirectori
     tree.writeFile("c/.hidden.tmp");
     tree.makeDirectory("c/dir.tmp");
     dos().deleteFile("*.TMP");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(dos().errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/a.tmp"));
     EXPECT_FALSE(tree.exists("c/b.tmp"));
     EXPECT_TRUE(tree.exists("c/keep.txt"));
@@ -382,11 +382,11 @@ TEST_F(DosFilesTest, PrivateDirectoryIsMadeForThisUserOnlyUnderTheNameAsGiven) {
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700U);
     EXPECT_FALSE(dos().makePrivateDirectory("C:\\ABCD1234"));
-    EXPECT_EQ(lastError, 75);
+    EXPECT_EQ(dos().errorTrap.lastError, 75);
 }
 
 TEST_F(DosFilesTest, ScratchFilesLiveAndGoInAPrivateDirectory) {
-    DosMachine& m = dos();
+    DosServices& m = dos();
     ASSERT_TRUE(m.makePrivateDirectory("C:\\ABCD1234"));
     const std::optional<int> file = m.openForWriting("C:\\ABCD1234\\dummy1.tmp");
     ASSERT_TRUE(file);
@@ -395,22 +395,23 @@ TEST_F(DosFilesTest, ScratchFilesLiveAndGoInAPrivateDirectory) {
     EXPECT_TRUE(tree.exists("c/ABCD1234/dummy1.tmp"));
     m.deleteFile("C:\\ABCD1234\\dummy1.tmp");
     m.removeDirectory("C:\\ABCD1234");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/ABCD1234"));
 }
 
 TEST_F(DosFilesTest, TheCurrentDirectoryCannotBeRemoved) {
     tree.makeDirectory("c/SUB");
-    DosMachine& m = dos();
+    DosServices& m = dos();
     m.changeDirectory("C:\\SUB");
     m.removeDirectory("C:\\SUB");
-    EXPECT_EQ(lastError, 75);
+    EXPECT_EQ(m.errorTrap.lastError, 75);
     EXPECT_TRUE(tree.exists("c/SUB"));
 }
 
 TEST_F(DosFilesTest, PendingOutputIsWrittenWhenTheMachineGoes) {
     {
-        DosMachine m(drives(), {}, tree.path("c").string());
+        DosServices m(drives(), {}, tree.path("c").string());
+        m.errorTrap.on = true;
         const std::optional<int> file = m.openForWriting("left.txt");
         ASSERT_TRUE(file);
         m.writeLine(*file, "not closed");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fileopen/dosmachine.h"
 #include "platform/dos/dosfixture.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 #include "support/timelimit.h"
 
@@ -23,7 +23,7 @@ class DosMachineTest : public test::DosFixture {
         tree.makeDirectory("d/WORK");
     }
 
-    static std::string currentPlace(DosMachine& m) {
+    static std::string currentPlace(DosServices& m) {
         return std::string{m.currentDrive(), ':', '\\'} + m.getCurrentDirectory().value_or("?");
     }
 };
@@ -45,14 +45,15 @@ TEST_F(DosMachineTest, StartsOnTheDriveThatHoldsTheWorkingDirectoryMostClosely) 
         {"/nowhere/at/all", "C:\\"},
     };
     for (const StartRow& row : rows) {
-        DosMachine& m = machine(row.hostWorkingDirectory);
+        DosServices& m = machine(row.hostWorkingDirectory);
         EXPECT_EQ(currentPlace(m), row.place) << row.hostWorkingDirectory;
     }
 }
 
 TEST_F(DosMachineTest, NestedDrivesGiveTheLongestMatch) {
     DriveTable nested = {{'C', tree.root().string()}, {'E', tree.path("c/DOS").string()}};
-    DosMachine m(nested, {}, tree.path("c/DOS/UTIL").string());
+    DosServices m(nested, {}, tree.path("c/DOS/UTIL").string());
+    m.errorTrap.on = true;
     EXPECT_EQ(currentPlace(m), "E:\\UTIL");
     m.changeDirectory("C:\\");
     m.runCommand("C:");
@@ -61,21 +62,22 @@ TEST_F(DosMachineTest, NestedDrivesGiveTheLongestMatch) {
 
 TEST_F(DosMachineTest, WithoutCTheFirstDriveAtItsRoot) {
     DriveTable table = {{'E', tree.path("d").string()}, {'F', tree.path("c").string()}};
-    DosMachine m(table, {}, "/nowhere");
+    DosServices m(table, {}, "/nowhere");
+    m.errorTrap.on = true;
     EXPECT_EQ(currentPlace(m), "E:\\");
 }
 
 TEST_F(DosMachineTest, OtherDrivesStartAtTheirRoots) {
-    DosMachine& m = machine("c/DOS");
+    DosServices& m = machine("c/DOS");
     EXPECT_EQ(run("CD D:"), "D:\\\r\n");
     m.runCommand("D:");
     EXPECT_EQ(currentPlace(m), "D:\\");
 }
 
 TEST_F(DosMachineTest, ChangeDirectorySetsTheNamedDriveAndKeepsTheCurrentDrive) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     m.changeDirectory("D:\\WORK");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_EQ(currentPlace(m), "C:\\");
     m.changeDirectory("DOS\\UTIL");
     EXPECT_EQ(currentPlace(m), "C:\\DOS\\UTIL");
@@ -83,7 +85,7 @@ TEST_F(DosMachineTest, ChangeDirectorySetsTheNamedDriveAndKeepsTheCurrentDrive) 
     EXPECT_EQ(currentPlace(m), "C:\\DOS");
     m.runCommand("D:");
     EXPECT_EQ(currentPlace(m), "D:\\WORK");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 struct ChangeErrorRow {
@@ -93,41 +95,57 @@ struct ChangeErrorRow {
 
 TEST_F(DosMachineTest, ChangeDirectoryRefusalsAre76AndDisklessDrives71) {
     tree.writeFile("c/FILE.TXT");
-    DosMachine& m = machine("c/DOS");
+    DosServices& m = machine("c/DOS");
     const std::vector<ChangeErrorRow> rows = {
         {"C:\\NOPE", 76}, {"NOPE\\..", 76}, {"C:\\FILE.TXT", 76}, {"Q:\\", 76},
         {"Z:", 76},       {"A:\\", 71},     {"B:\\", 71},         {"", 76},
     };
     for (const ChangeErrorRow& row : rows) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory(row.path);
-        EXPECT_EQ(lastError, row.error) << row.path;
+        EXPECT_EQ(m.errorTrap.lastError, row.error) << row.path;
         EXPECT_EQ(currentPlace(m), "C:\\DOS") << row.path;
     }
 }
 
+// Each machine has its own error trap: a failure on one is neither recorded nor
+// decided by the trap of another.
+TEST_F(DosMachineTest, EachMachineHasItsOwnErrorTrap) {
+    DosServices& on = machine("c");
+    DosServices off(drives(), {}, tree.path("c").string());
+    on.changeDirectory("C:\\NOPE");
+    EXPECT_EQ(on.errorTrap.lastError, 76);
+    EXPECT_THROW(off.changeDirectory("C:\\NOPE"), FatalError) << "a new machine's trap is off";
+    EXPECT_EQ(off.errorTrap.lastError, 0);
+    off.errorTrap.on = true;
+    off.openForReading("C:\\NONE.TXT");
+    EXPECT_EQ(off.errorTrap.lastError, 53);
+    EXPECT_EQ(on.errorTrap.lastError, 76) << "the other machine's failure is not this one's";
+    EXPECT_TRUE(on.errorTrap.on);
+}
+
 TEST_F(DosMachineTest, AVanishedDriveRootIsPathNotFound) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     fs::remove_all(tree.path("d"));
     m.changeDirectory("D:\\");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
 }
 
 TEST_F(DosMachineTest, AnUnreadableDirectoryIsAccessDenied) {
     test::runAsOrdinaryUser(tree, [&] {
-        DosMachine& m = machine("c");
+        DosServices& m = machine("c");
         fs::permissions(tree.path("d"), fs::perms::none);
         m.changeDirectory("D:\\");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
         fs::permissions(tree.path("c/DOS"), fs::perms::owner_write | fs::perms::owner_exec);
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory("C:\\DOS");
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     });
 }
 
 TEST_F(DosMachineTest, GetCurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
-    DosMachine& m = machine("c/DOS/UTIL");
+    DosServices& m = machine("c/DOS/UTIL");
     EXPECT_EQ(m.getCurrentDirectory(), "DOS\\UTIL");
     m.changeDirectory("\\");
     EXPECT_EQ(m.getCurrentDirectory(), "");
@@ -166,21 +184,22 @@ TEST_F(DosMachineTest, EnvironmentValuesAndTheirDosForm) {
         {{}, "NOSUCH", ""},
     };
     for (const EnvironmentRow& row : rows) {
-        DosMachine& m = machine("c", row.environment);
+        DosServices& m = machine("c", row.environment);
         EXPECT_EQ(m.environmentValue(row.name), row.value) << row.name;
     }
 }
 
 TEST_F(DosMachineTest, TheHostTemporaryDirectoryIsTempWhenADriveHoldsIt) {
-    DosMachine m({{'C', "/"}}, {}, "/");
+    DosServices m({{'C', "/"}}, {}, "/");
+    m.errorTrap.on = true;
     EXPECT_EQ(m.environmentValue("TEMP"), "C:\\TMP");
 }
 
 TEST_F(DosMachineTest, CommandLinesOver124CharactersAreError5) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     EXPECT_NO_THROW(m.runCommand("CD " + std::string(121, 'X')));
     EXPECT_THROW(m.runCommand("CD " + std::string(122, 'X')), FatalError);
-    EXPECT_EQ(lastError, 5);
+    EXPECT_EQ(m.errorTrap.lastError, 5);
 }
 
 struct ComspecRow {
@@ -201,41 +220,39 @@ TEST_F(DosMachineTest, OnlyACommandComInterpreterStarts) {
         {"C:\\COMMAND.COM\\X", false},
     };
     for (const ComspecRow& row : rows) {
-        resetErrorTrap();
-        switchOnErrorTrap();
-        DosMachine& m = machine("c", {{"COMSPEC", row.comspec}});
+        DosServices& m = machine("c", {{"COMSPEC", row.comspec}});
         if (row.starts) {
             EXPECT_EQ(run("CD"), "C:\\\r\n") << row.comspec;
         } else {
             screen.clear();
             EXPECT_THROW(m.runCommand("CD"), FatalError) << row.comspec;
-            EXPECT_EQ(lastError, 5) << row.comspec;
+            EXPECT_EQ(m.errorTrap.lastError, 5) << row.comspec;
             EXPECT_EQ(screen, "") << row.comspec;
         }
     }
 }
 
 TEST_F(DosMachineTest, HostPathOfGivesTheHostEntry) {
-    DosMachine& m = machine("c/DOS");
+    DosServices& m = machine("c/DOS");
     EXPECT_EQ(m.hostPathOf("C:\\PROGRA~1"), tree.path("c/Program Files").string());
     EXPECT_EQ(m.hostPathOf("UTIL"), tree.path("c/DOS/UTIL").string());
     EXPECT_EQ(m.hostPathOf("D:\\WORK\\dummy1.tmp"), tree.path("d/WORK/dummy1.tmp").string());
     EXPECT_EQ(m.hostPathOf("Q:\\X"), std::nullopt);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 TEST_F(DosMachineTest, DosPathOfGivesTheDriveThatHoldsTheHostPathMostClosely) {
     DriveTable nested = {{'C', tree.path("c").string()},
                          {'D', tree.path("d").string()},
                          {'E', tree.path("c/DOS").string()}};
-    const DosMachine m(nested, {}, tree.path("c").string());
+    const DosServices m(nested, {}, tree.path("c").string());
     EXPECT_EQ(m.dosPathOf(tree.path("c").string()), "C:\\");
     EXPECT_EQ(m.dosPathOf(tree.path("c/Program Files").string()), "C:\\PROGRA~1");
     EXPECT_EQ(m.dosPathOf(tree.path("c/DOS/UTIL").string()), "E:\\UTIL");
     EXPECT_EQ(m.dosPathOf(tree.path("d/WORK").string()), "D:\\WORK");
     EXPECT_EQ(m.dosPathOf(tree.path("elsewhere").string()), std::nullopt);
     EXPECT_EQ(m.dosPathOf("relative/path"), std::nullopt);
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 struct FailureRow {
@@ -262,7 +279,7 @@ TEST_F(DosMachineTest, LastCommandFailedWhenTheInterpreterGaveAMessage) {
         {"DIR /Z", true, "Invalid switch - /Z\r\n"},
         {"DIR >", true, "File creation error\r\n"},
     };
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     for (const FailureRow& row : rows) {
         EXPECT_EQ(run(row.commandLine), row.screen) << row.commandLine;
         EXPECT_EQ(m.lastCommandFailed(), row.failed) << row.commandLine;
@@ -284,7 +301,7 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     for (const char* name : {"c/SUB/AUTOEXEC.BAT", "c/SUB/config.sys", "c/SUB/README"}) {
         test::setLocalTime(tree.path(name), 1994, 5, 31, 18, 22);
     }
-    DosMachine& m = machine("c/SUB", {{"TEMP", tree.path("c/TMP").string()}});
+    DosServices& m = machine("c/SUB", {{"TEMP", tree.path("c/TMP").string()}});
 
     const std::string temp = m.environmentValue("TEMP");
     ASSERT_EQ(temp, "C:\\TMP");
@@ -303,13 +320,13 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     // The drive probe: C to Z, each to its root.
     std::string letters = "A";
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         m.changeDirectory(std::string{letter, ':', '\\'});
-        if (lastError == 0 || lastError == 57) {
+        if (m.errorTrap.lastError == 0 || m.errorTrap.lastError == 57) {
             letters += letter;
         }
     }
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     EXPECT_EQ(letters, "ACD");
     m.changeDirectory("C:\\SUB");
 
@@ -374,9 +391,9 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     EXPECT_EQ(m.getCurrentDirectory(), "SUB\\SUBDIR");
     m.runCommand("CD..");
     EXPECT_EQ(m.getCurrentDirectory(), "SUB");
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     m.changeDirectory("D:\\");
-    ASSERT_EQ(lastError, 0);
+    ASSERT_EQ(m.errorTrap.lastError, 0);
     m.runCommand("D:");
     m.runCommand("CD\\");
     EXPECT_EQ(m.currentDrive(), 'D');
@@ -391,7 +408,7 @@ TEST_F(DosMachineTest, TheDialogsSequenceWorksEndToEnd) {
     for (const char* name : {"dummy1.tmp", "dummy2.tmp", "dummy3.tmp", "dummy4.tmp"}) {
         m.deleteFile(scratch + name);
     }
-    EXPECT_EQ(lastError, 53);
+    EXPECT_EQ(m.errorTrap.lastError, 53);
     m.removeDirectory(temp + "\\ABCD1234");
     EXPECT_FALSE(tree.exists("c/TMP/ABCD1234"));
 }
@@ -410,7 +427,7 @@ TEST_F(DosMachineTest, LinksOutOfTheDriveCanNeitherBeListedIntoNorUsed) {
     fs::create_directory_symlink(tree.path("outside"), tree.path("c/toetc"));
     fs::create_symlink(tree.path("outside/passwd"), tree.path("c/flink"));
     fs::create_symlink(tree.path("c/DOS/INSIDE.TXT"), tree.path("c/ilink"));
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     const std::string listing = run("DIR C:\\ /ON");
     // Name and extension fields, then the size right-aligned in 14 columns.
     const auto line = [](const std::string& name, const std::string& size) {
@@ -425,12 +442,12 @@ TEST_F(DosMachineTest, LinksOutOfTheDriveCanNeitherBeListedIntoNorUsed) {
     // Written through: refused, and the file outside stays as it was.
     EXPECT_EQ(run("DIR C:\\ >C:\\FLINK"), "File creation error\r\n");
     EXPECT_EQ(tree.readFile("outside/passwd"), "secret");
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     EXPECT_FALSE(m.openForReading("C:\\FLINK"));
-    EXPECT_EQ(lastError, 75);
-    lastError = 0;
+    EXPECT_EQ(m.errorTrap.lastError, 75);
+    m.errorTrap.lastError = 0;
     m.changeDirectory("C:\\TOETC");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
     const std::optional<int> inside = m.openForReading("C:\\ILINK");
     ASSERT_TRUE(inside);
     EXPECT_EQ(m.readLine(*inside), "inside");
@@ -440,7 +457,7 @@ TEST_F(DosMachineTest, LinksOutOfTheDriveCanNeitherBeListedIntoNorUsed) {
 TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
     tree.writeFile("outside/passwd", "secret");
     fs::create_symlink(tree.path("outside/passwd"), tree.path("c/flink"));
-    DosMachine& m = machine("c", {{"DOSLINKS", "follow"}});
+    DosServices& m = machine("c", {{"DOSLINKS", "follow"}});
     EXPECT_EQ(m.hostPathOf("C:\\FLINK"), tree.path("c/flink").string());
     const std::optional<int> file = m.openForReading("C:\\FLINK");
     ASSERT_TRUE(file);
@@ -453,12 +470,12 @@ TEST_F(DosMachineTest, WithDosLinksFollowTheyLeadWhereTheyPoint) {
 TEST_F(DosMachineTest, ALinkToItselfIsListedAndRefused) {
     fs::create_symlink(tree.path("c").string() + "/self", tree.path("c/self"));
     const int code = test::resultWithin(5, [this] {
-        DosMachine& m = machine("c");
+        DosServices& m = machine("c");
         if (run("DIR C:\\ /A-D").find("SELF" + std::string(21, ' ') + "0 ") == std::string::npos) {
             return 1;
         }
-        lastError = 0;
-        return m.openForReading("C:\\SELF") ? 2 : lastError;
+        m.errorTrap.lastError = 0;
+        return m.openForReading("C:\\SELF") ? 2 : m.errorTrap.lastError;
     });
     EXPECT_EQ(code, 76);
 }
@@ -477,7 +494,7 @@ TEST_F(DosMachineTest, DotDotInALinkIsTakenWhereThePartBeforeItLeads) {
     fs::create_directory_symlink(drive + "/b/../c", tree.path("c/a"));
     fs::create_directory_symlink("docs/sub", tree.path("c/hop"));
     fs::create_directory_symlink(drive + "/hop/../c", tree.path("c/in"));
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     EXPECT_EQ(run("DIR C:\\A /B"), "A\r\n");  // a file of 0 bytes, not the drive's C
     EXPECT_EQ(run("DIR C:\\IN /B"), "F.TXT\r\n");
     struct Row {
@@ -519,7 +536,8 @@ TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
                                {'D', tree.path("x/t/sub").string()}};
     for (const bool cFirst : {true, false}) {
         SCOPED_TRACE(cFirst ? "C: listed first" : "D: listed first");
-        DosMachine m(nested, {}, tree.path("x").string());
+        DosServices m(nested, {}, tree.path("x").string());
+        m.errorTrap.on = true;
         std::string listing;
         m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
         const auto sizeListed = [&](const std::string& directory) {
@@ -538,9 +556,9 @@ TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
         ASSERT_TRUE(inside);
         EXPECT_EQ(m.readLine(*inside), "only on C");
         m.closeFile(*inside);
-        lastError = 0;
+        m.errorTrap.lastError = 0;
         EXPECT_FALSE(m.openForReading("D:\\OUT.TXT"));
-        EXPECT_EQ(lastError, 75);
+        EXPECT_EQ(m.errorTrap.lastError, 75);
     }
 }
 
@@ -549,7 +567,7 @@ TEST_F(DosMachineTest, ALinkLeadsOutOfOneDriveAndStaysInsideAnother) {
 TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
     tree.writeFile("c/longname0005.txt", "five");
     tree.writeFile("c/longname0007.txt", "seven");
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_EQ(m.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0005.txt").string());
     tree.writeFile("c/longname0001.txt", "one");
     EXPECT_EQ(m.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0005.txt").string());
@@ -560,7 +578,8 @@ TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
         << "a freed name stays free: it names no file but a new one of that name";
     EXPECT_EQ(m.hostPathOf("C:\\LONGNA~4.TXT"), tree.path("c/longname0009.txt").string());
     // A machine that sees the directory for the first time names it afresh.
-    DosMachine fresh(drives(), {}, tree.path("c").string());
+    DosServices fresh(drives(), {}, tree.path("c").string());
+    fresh.errorTrap.on = true;
     EXPECT_EQ(fresh.hostPathOf("C:\\LONGNA~1.TXT"), tree.path("c/longname0001.txt").string());
 }
 
@@ -569,7 +588,7 @@ TEST_F(DosMachineTest, NamesStayWithTheirEntries) {
 TEST_F(DosMachineTest, AFreedNameStaysFreeThroughLaterListings) {
     tree.writeFile("c/longname0005.txt", "five");
     tree.writeFile("c/readme.txt");
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "LONGNA~1.TXT\r\nREADME.TXT\r\n");
     m.deleteFile("C:\\LONGNA~1.TXT");
     EXPECT_EQ(run("DIR C:\\ /A-D /B /ON"), "README.TXT\r\n");

@@ -21,7 +21,7 @@ class FuzzRegressionTest : public DosFixture {};
 TEST_F(FuzzRegressionTest, HostPathOfANameNoFileCanHave) {
     tree.makeDirectory("c/DOS/UTIL");
     tree.makeDirectory("c/Program Files");
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     struct Row {
         std::string path;
         std::optional<std::string> hostPath;  // relative to the tree
@@ -46,7 +46,7 @@ TEST_F(FuzzRegressionTest, HostPathOfANameNoFileCanHave) {
                          : std::nullopt;
         EXPECT_EQ(m.hostPathOf(row.path), expected);
     }
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class HostileNamesTest : public DosFixture {
         return byHostName;
     }
 
-    DosMachine* dos = nullptr;
+    DosServices* dos = nullptr;
     std::set<std::string> made;  // entries the test itself adds to the tree
 };
 
@@ -96,7 +96,7 @@ TEST_F(HostileNamesTest, EachNameIsListedShownEnteredOrOpenedAndNothingElseHappe
             EXPECT_EQ(dos->readLine(*file), hostileContents(row));
             dos->closeFile(*file);
         }
-        EXPECT_EQ(lastError, 0);
+        EXPECT_EQ(dos->errorTrap.lastError, 0);
     }
 
     std::set<std::string> expected = before;

@@ -283,7 +283,7 @@ TEST_F(InterpreterTest, MessagesForWhatCannotRun) {
         EXPECT_EQ(run(row.command), row.screen) << row.command;
         EXPECT_EQ(place(), "C:\\SUB\r\n") << row.command;
     }
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(services().errorTrap.lastError, 0);
 }
 
 struct CdRow {
@@ -366,7 +366,7 @@ TEST_F(InterpreterTest, AFileThatCannotBeMadeStopsTheCommand) {
         EXPECT_EQ(run(command), "File creation error\r\n") << command;
         EXPECT_EQ(place(), "C:\\SUB\r\n") << command;
     }
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(services().errorTrap.lastError, 0);
 }
 
 TEST_F(InterpreterTest, UnreadableDirectoryIsNotListed) {

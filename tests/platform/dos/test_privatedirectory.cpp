@@ -15,6 +15,7 @@
 #include "fileopen/dosmachine.h"
 #include "platform/dos/directoryservices.h"
 #include "platform/dos/dosfixture.h"
+#include "platform/dos/dosservices.h"
 #include "platform/errortrap.h"
 
 namespace fileopen {
@@ -36,7 +37,7 @@ class PrivateDirectoryTest : public test::DosFixture {
     }
 
     // Writes one line into a scratch file, as the dialog's listings do.
-    static void writeScratch(DosMachine& m, const std::string& path) {
+    static void writeScratch(DosServices& m, const std::string& path) {
         const std::optional<int> file = m.openForWriting(path);
         ASSERT_TRUE(file) << path;
         m.writeLine(*file, "listing");
@@ -51,7 +52,7 @@ class PrivateDirectoryTest : public test::DosFixture {
 };
 
 TEST_F(PrivateDirectoryTest, ANameTakenBesideItLaterDoesNotRedirectIt) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     // Someone else plants an exact 8.3 name beside the temporary directory, holding
     // a link of the private directory's name to the victim's files.
@@ -64,18 +65,18 @@ TEST_F(PrivateDirectoryTest, ANameTakenBesideItLaterDoesNotRedirectIt) {
     m.deleteFile("C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     m.deleteFile("C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
     m.removeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     expectVictimUntouched();
     EXPECT_FALSE(tree.exists("c/pub/scratch/AB12CD")) << "the real one is removed";
 }
 
 TEST_F(PrivateDirectoryTest, ItsFilesAreOpenedWithoutFollowingLinks) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     fs::create_symlink(tree.path("c/victim/dummy3.tmp"),
                        tree.path("c/pub/scratch/AB12CD/dummy3.tmp"));
     EXPECT_FALSE(m.openForWriting("C:\\PUB\\SCRATCH\\AB12CD\\dummy3.tmp"));
-    EXPECT_GT(lastError, 52);
+    EXPECT_GT(m.errorTrap.lastError, 52);
     expectVictimUntouched();
 }
 
@@ -83,20 +84,21 @@ TEST_F(PrivateDirectoryTest, ADriveRelativePathKeepsReachingIt) {
     tree.makeDirectory("t/SUB");
     DriveTable withT = drives();
     withT.push_back({'T', tree.path("t").string()});
-    DosMachine m(withT, {}, tree.path("c").string());
+    DosServices m(withT, {}, tree.path("c").string());
+    m.errorTrap.on = true;
     ASSERT_TRUE(m.makePrivateDirectory("T:AB12CD"));
     m.changeDirectory("T:\\SUB");  // the user enters a subdirectory of T
     writeScratch(m, "T:AB12CD\\dummy1.tmp");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_TRUE(tree.exists("t/AB12CD/dummy1.tmp"));
     m.deleteFile("T:AB12CD\\dummy1.tmp");
     m.removeDirectory("T:AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("t/AB12CD"));
 }
 
 TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     tree.makeDirectory("c/pub/scratch/other");
     tree.makeDirectory("c/pub/scratch/.hidden");
@@ -113,16 +115,17 @@ TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
         EXPECT_EQ(listing.find("AB12CD"), std::string::npos) << c.switches << "\n" << listing;
         EXPECT_NE(listing.find(c.shown), std::string::npos) << c.switches << "\n" << listing;
     }
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     m.changeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 76);
+    EXPECT_EQ(m.errorTrap.lastError, 76);
     EXPECT_EQ(m.hostPathOf("C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp"), std::nullopt);
 }
 
 TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
     DriveTable withP = drives();
     withP.push_back({'P', tree.path("c/pub/scratch").string()});
-    DosMachine m(withP, {}, tree.path("c").string());
+    DosServices m(withP, {}, tree.path("c").string());
+    m.errorTrap.on = true;
     std::string listing;
     m.setScreenOutput([&listing](std::string_view text) { listing.append(text); });
     tree.makeDirectory("c/pub/scratch/other");
@@ -132,19 +135,20 @@ TEST_F(PrivateDirectoryTest, NoOtherDriveThatShowsItsDirectoryListsItEither) {
 }
 
 TEST_F(PrivateDirectoryTest, ItGoesWithItsFilesAlsoAsADrivesCurrentDirectory) {
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
     m.removeDirectory("C:\\PUB\\SCRATCH\\AB12CD");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_FALSE(tree.exists("c/pub/scratch/AB12CD"));
     EXPECT_TRUE(fs::is_empty(tree.path("c/pub/scratch")));
 }
 
 TEST_F(PrivateDirectoryTest, TheMachineRemovesWhatIsLeftWhenItGoes) {
     {
-        DosMachine m(drives(), {}, tree.path("c").string());
+        DosServices m(drives(), {}, tree.path("c").string());
+        m.errorTrap.on = true;
         ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
         writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
     }
@@ -167,11 +171,11 @@ TEST_F(PrivateDirectoryTest, ItIsNotMadeWhereOthersCouldSwapIt) {
     };
     for (const Case& c : cases) {
         fs::permissions(tree.path("c/pub/scratch"), c.mode);
-        DosMachine& m = machine("c");
-        lastError = 0;
+        DosServices& m = machine("c");
+        m.errorTrap.lastError = 0;
         EXPECT_EQ(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"), c.made)
             << static_cast<unsigned>(c.mode);
-        EXPECT_EQ(lastError, c.made ? 0 : 75) << static_cast<unsigned>(c.mode);
+        EXPECT_EQ(m.errorTrap.lastError, c.made ? 0 : 75) << static_cast<unsigned>(c.mode);
         EXPECT_EQ(tree.exists("c/pub/scratch/AB12CD"), c.made) << static_cast<unsigned>(c.mode);
         m.removePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD");
     }
@@ -245,7 +249,8 @@ TEST_F(PrivateDirectoryTest, ItGoesThroughItsDescriptorsWhenRenamedMeanwhile) {
     };
     for (const Case& c : std::vector<Case>{{"renamed", false}, {"renamed and replaced", true}}) {
         {
-            DosMachine m(drives(), {}, tree.path("c").string());
+            DosMachine machine(drives(), {}, tree.path("c").string());
+            DosServices& m = dosServices(machine);
             ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD")) << c.name;
             writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy1.tmp");
             writeScratch(m, "C:\\PUB\\SCRATCH\\AB12CD\\dummy2.tmp");
