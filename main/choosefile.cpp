@@ -62,7 +62,8 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
         call.startDirectory = std::move(start.directory);
         call.startName = std::move(start.name);
     }
-    checkTempDirectory(dosServices(dos), call.mask, options.driveTable.empty() ? "DOSDRIVES" : "drive table");
+    checkTempDirectory(dosServices(dos), call.mask,
+                       options.driveTable.empty() ? "DOSDRIVES" : "drive table");
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
     terminal.terminalColours = options.terminalColours;

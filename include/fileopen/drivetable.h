@@ -22,7 +22,8 @@ using DriveTable = std::vector<DriveMapping>;  // in letter order
 // home directory `home` and what lies below it ("D=~/docs"). Throws
 // DriveTableError for a malformed entry, a relative path, a duplicate letter, a
 // "~" without an absolute home directory, or "~user".
-FILEOPEN_API DriveTable parseDriveTable(std::string_view value, const std::optional<std::string>& home);
+FILEOPEN_API DriveTable parseDriveTable(std::string_view value,
+                                        const std::optional<std::string>& home);
 // The same with the home directory from HOME ("" counts as unset).
 FILEOPEN_API DriveTable parseDriveTable(std::string_view value);
 

@@ -375,7 +375,6 @@ void TerminalConsole::Impl::writeChanges(const TextScreen& screen) {
     }
 }
 
-
 // What a signal that ends the program at once writes and restores, as endwin would.
 void TerminalConsole::Impl::noteRestore(const termios& modes) {
     const std::string restore =
@@ -548,7 +547,7 @@ void TerminalConsole::Impl::readInput(std::chrono::nanoseconds timeout) {
     const ssize_t count = read(request.fd, buffer.data(), buffer.size());
     if (count > 0) {
         decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
-                       monotonicNow());
+                      monotonicNow());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hungUp_ = true;
     }

@@ -60,9 +60,9 @@ DosMachine DosMachine::fromHost() {
     Environment environment = hostEnvironment();
     auto drives = environment.find("DOSDRIVES");
     auto home = environment.find("HOME");
-    const std::optional<std::string> homeValue =
-        home != environment.end() && !home->second.empty() ? std::optional<std::string>(home->second)
-                                                           : std::nullopt;
+    const std::optional<std::string> homeValue = home != environment.end() && !home->second.empty()
+                                                     ? std::optional<std::string>(home->second)
+                                                     : std::nullopt;
     DriveTable table = drives != environment.end() ? parseDriveTable(drives->second, homeValue)
                                                    : defaultDriveTable(homeValue);
     return DosMachine(std::move(table), std::move(environment), hostWorkingDirectory());
@@ -97,7 +97,8 @@ char DosMachine::currentDrive() const {
 }
 
 const DosServices& dosServices(const DosMachine& machine) {
-    return ImplOf::of(const_cast<DosMachine&>(machine));  // NOLINT(cppcoreguidelines-pro-type-const-cast): handed back as const
+    return ImplOf::of(const_cast<DosMachine&>(
+        machine));  // NOLINT(cppcoreguidelines-pro-type-const-cast): handed back as const
 }
 
 DosServices& dosServices(DosMachine& machine) {
