@@ -80,12 +80,12 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     const OpenDirectory directory = openDirectory(tree, relative, O_RDONLY);
     if (directory.error != 0) {
-        return {directory.error, nullptr};
+        return {directory.error, nullptr, {}};
     }
     Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
     Slot& slot = cached.slots[{tree.root, tree.followLinksOut}];
     if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
-        return {0, slot.directory};
+        return {0, slot.directory, {}};
     }
     const timespec& modified = directory.status.st_mtim;
     const std::int64_t step = timestampStep(directory.status.st_dev, modified);
@@ -107,7 +107,7 @@ DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view rel
     slot.directory = std::move(read.directory);
     slot.departed = std::move(departed);
     slot.modified = modified;
-    return {0, slot.directory};
+    return {0, slot.directory, std::move(read.statusNow)};
 }
 
 void DirectoryCache::forget(const HostTree& tree, std::string_view relative) {

@@ -17,7 +17,7 @@
 #include "platform/dos/directorycache.h"
 #include "platform/dos/dosfixture.h"
 #include "support/fixturetree.h"
-#include "support/wholesecondfs.h"
+#include "support/imagefs.h"
 
 namespace fileopen {
 namespace {
@@ -141,7 +141,7 @@ class WholeSecondTimestamps : public testing::Test {
         resetErrorTrap();
         switchOnErrorTrap();
         if (!fileSystem.failure().empty()) {
-            if (wholeSecondFileSystemRequired()) {
+            if (imageFileSystemRequired()) {
                 FAIL() << fileSystem.failure();
             }
             GTEST_SKIP() << fileSystem.failure();
@@ -150,7 +150,7 @@ class WholeSecondTimestamps : public testing::Test {
     }
     void TearDown() override { resetErrorTrap(); }
 
-    WholeSecondFileSystem fileSystem;
+    ImageFileSystem fileSystem{ImageKind::wholeSeconds};
 };
 
 // Waits for the start of the next second, so that what follows fits in one (and a
