@@ -178,7 +178,8 @@ struct ListingPlan {
     std::vector<std::uint32_t> selected;
     std::vector<std::uint32_t> positions;  // empty: the selection's own order
     bool backwards = false;
-    std::vector<EntryStatus> status;  // by position, read ahead when the order needed it
+    std::vector<EntryStatus> status;        // by position, read ahead when the order needed it
+    const StatusRead* statusNow = nullptr;  // what reading the listing learnt of them
 
     std::size_t size() const { return selected.size(); }
     std::uint32_t position(std::size_t k) const {
@@ -208,7 +209,8 @@ std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
             step.push_back(plan.selected[plan.position(k)]);
         }
         if (plan.status.empty()) {
-            error = readEntryStatus(tree, relative, plan.directory, step, status, plan.workers);
+            error = readEntryStatus(tree, relative, plan.directory, step, status, plan.workers,
+                                    plan.statusNow);
             if (error != 0) {
                 return bytes;
             }
@@ -266,7 +268,7 @@ int planListing(const HostTree& tree, std::string_view relative, const DirOption
     }
     if (orderNeedsStatus(options.order)) {
         if (const int error = readEntryStatus(tree, relative, plan.directory, plan.selected,
-                                              plan.status, plan.workers);
+                                              plan.status, plan.workers, plan.statusNow);
             error != 0) {
             return error;
         }
@@ -289,7 +291,8 @@ void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const 
         return;
     }
     const DosMask mask = parseMask(target.mask);
-    ListingPlan plan{*read.directory, fileSystem.cache.workers(), {}, {}, false, {}};
+    ListingPlan plan{*read.directory, fileSystem.cache.workers(), {}, {}, false, {},
+                     &read.statusNow};
     if (const int error = planListing(tree, relative, options, mask, plan); error != 0) {
         tellScreen(result, messageFor(error));
         return;

@@ -39,6 +39,15 @@ std::int64_t stepShownBy(long nanoseconds) {
     return step;
 }
 
+// The memory a whole listing holds, in pages, at least one.
+std::size_t bytesOf(const HostDirectory& directory) {
+    constexpr std::size_t page = 4096;
+    const auto pages = [](std::size_t bytes) { return (bytes + page - 1) / page * page; };
+    return std::max(page, pages(directory.names.size()) +
+                              pages(directory.entries.size() * sizeof(HostEntry)) +
+                              pages(directory.byDosName.size() * sizeof(std::uint32_t)));
+}
+
 struct OpenDirectory {
     int error = 0;  // DOS code
     HostFd fd;
@@ -59,7 +68,7 @@ OpenDirectory openDirectory(const HostTree& tree, std::string_view relative, int
 
 }  // namespace
 
-DirectoryCache::DirectoryCache() {
+DirectoryCache::DirectoryCache(std::size_t wholeBytes) : wholeBytes_(wholeBytes) {
     timespec tick{};
     clock_getres(CLOCK_REALTIME_COARSE, &tick);
     clockTick_ = nanosecondsFrom({}, tick);
@@ -80,34 +89,102 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     const OpenDirectory directory = openDirectory(tree, relative, O_RDONLY);
     if (directory.error != 0) {
-        return {directory.error, nullptr};
+        return {directory.error, nullptr, {}};
     }
     Directory& cached = directories_[{directory.status.st_dev, directory.status.st_ino}];
-    Slot& slot = cached.slots[{tree.root, tree.followLinksOut}];
+    auto& [key, slot] = *cached.slots.try_emplace({tree.root, tree.followLinksOut}).first;
+    markUsed(key, slot, relative);
     if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
-        return {0, slot.directory};
+        return {0, slot.directory, {}};
     }
     const timespec& modified = directory.status.st_mtim;
     const std::int64_t step = timestampStep(directory.status.st_dev, modified);
-    DirectoryRead read = refresh(tree, relative, directory.fd.get(), cached, slot, modified);
+    DirectoryRead read = refresh(tree, relative, directory.fd.get(), cached, key, slot, modified);
     slot.trusted = read.error == 0 && nanosecondsFrom(modified, now) > step;
+    bound();
     return read;
 }
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
-                                      int directoryFd, const Directory& directory, Slot& slot,
-                                      const timespec& modified) {
+                                      int directoryFd, const Directory& directory,
+                                      const TreeKey& key, Slot& slot, const timespec& modified) {
     DirectoryRead read = readEntries(tree, relative, directoryFd, directory.leftOut, &workers_);
     if (read.error != 0) {
         return read;
     }
-    HostDirectory departed =
+    GivenNames departed =
         nameStably(*read.directory, slot.directory.get(), slot.departed, &workers_);
     indexByDosName(*read.directory, &workers_);
-    slot.directory = std::move(read.directory);
+    replaceListing(key, slot, std::move(read.directory));
     slot.departed = std::move(departed);
     slot.modified = modified;
-    return {0, slot.directory};
+    return {0, slot.directory, std::move(read.statusNow)};
+}
+
+void DirectoryCache::keepWhole(const std::vector<std::pair<HostTree, std::string>>& places) {
+    onScreen_.clear();
+    for (const auto& [tree, relative] : places) {
+        onScreen_.emplace_back(TreeKey{tree.root, tree.followLinksOut}, relative);
+    }
+    bound();
+}
+
+void DirectoryCache::markUsed(const TreeKey& key, Slot& slot, std::string_view relative) {
+    if (slot.directory) {
+        wholeByUse_.erase(slot.used);
+    }
+    slot.used = ++uses_;
+    if (slot.relative != relative) {
+        slot.relative.assign(relative);
+    }
+    if (slot.directory) {
+        wholeByUse_.emplace(slot.used, std::make_pair(&key, &slot));
+    }
+}
+
+void DirectoryCache::replaceListing(const TreeKey& key, Slot& slot,
+                                    std::shared_ptr<HostDirectory> directory) {
+    if (slot.directory) {
+        wholeTotal_ -= bytesOf(*slot.directory);
+        wholeByUse_.erase(slot.used);
+    }
+    slot.directory = std::move(directory);
+    if (slot.directory) {
+        wholeTotal_ += bytesOf(*slot.directory);
+        wholeByUse_.emplace(slot.used, std::make_pair(&key, &slot));
+    }
+}
+
+bool DirectoryCache::onScreen(const TreeKey& key, const Slot& slot) const {
+    return slot.used == uses_ ||
+           std::any_of(onScreen_.begin(), onScreen_.end(), [&](const auto& place) {
+               return place.first == key && place.second == slot.relative;
+           });
+}
+
+void DirectoryCache::bound() {
+    if (wholeTotal_ <= wholeBytes_) {
+        return;
+    }
+    // From the most recently used: those that fit stay whole.
+    std::vector<std::pair<const TreeKey*, Slot*>> letGo;
+    std::size_t kept = 0;
+    for (auto it = wholeByUse_.rbegin(); it != wholeByUse_.rend(); ++it) {
+        const auto [key, slot] = it->second;
+        if (onScreen(*key, *slot)) {
+            continue;
+        }
+        const std::size_t bytes = bytesOf(*slot->directory);
+        if (kept + bytes <= wholeBytes_) {
+            kept += bytes;
+        } else {
+            letGo.emplace_back(key, slot);
+        }
+    }
+    for (const auto& [key, slot] : letGo) {
+        slot->departed = allGivenNames(*slot->directory, slot->departed);
+        replaceListing(*key, *slot, nullptr);
+    }
 }
 
 void DirectoryCache::forget(const HostTree& tree, std::string_view relative) {

@@ -1,5 +1,8 @@
 #include "platform/dos/dosfilesystem.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/ascii.h"
 #include "platform/dos/dosupper.h"
 
@@ -47,6 +50,15 @@ PrivateDirectory* DosFileSystem::findPrivateDirectory(std::string_view path) {
         }
     }
     return nullptr;
+}
+
+void DosFileSystem::keepCurrentListingsWhole() {
+    std::vector<std::pair<HostTree, std::string>> places;
+    places.reserve(drives.size());
+    for (const Drive& drive : drives) {
+        places.emplace_back(drive.tree, relativeHostPath(drive.current));
+    }
+    cache.keepWhole(places);
 }
 
 }  // namespace fileopen

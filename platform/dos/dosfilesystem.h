@@ -67,6 +67,8 @@ struct DosFileSystem {
     Drive* findDrive(char letter);
     // The private directory bound to this DOS path, or nullptr.
     PrivateDirectory* findPrivateDirectory(std::string_view path);
+    // Tells the listings which directories are on screen: each drive's current one.
+    void keepCurrentListingsWhole();
 };
 
 }  // namespace fileopen

@@ -66,16 +66,30 @@ struct EntryStatus {
     std::time_t modified = 0;
 };
 
+// Sizes and times read with a listing itself, by entry number, where reading it
+// had to ask for each entry's status anyway (the host gave no entry types): they
+// tell what was on disk while the listing was read, so the command that read it
+// need not ask again. A link's are not among them (a listing shows its target's).
+struct StatusRead {
+    std::vector<EntryStatus> status;
+    std::vector<std::uint8_t> read;  // 1 where status[i] holds entry i's
+
+    bool has(std::size_t entry) const { return entry < read.size() && read[entry] != 0; }
+};
+
 struct DirectoryRead {
     int error = 0;  // DOS code; 0 when `directory` holds the listing
     std::shared_ptr<HostDirectory> directory;
+    StatusRead statusNow;  // empty for a listing kept from before
 };
 
 // The entries of the directory open as `directoryFd`, which lies at `relative` in
 // the tree, without "." and "..", and without the host names in `leftOut`, in byte
 // order of their host names and with no DOS names yet. A link is what it leads to
 // inside the tree; one that leads out of it, or nowhere (dangling, a loop), is a
-// file. Sorted side by side on the workers where they are given.
+// file. Where the host gives no entry's type, each entry's status is read for it,
+// and its size and time kept in `statusNow`. Sorted and read side by side on the
+// workers where they are given.
 DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
                           const std::vector<std::string>& leftOut = {},
                           WorkerPool* workers = nullptr);
@@ -88,12 +102,13 @@ void indexByDosName(HostDirectory& directory, WorkerPool* workers = nullptr);
 DirectoryRead readHostDirectory(const HostTree& tree, std::string_view relative);
 
 // The size and modification time of the entries at the given entry numbers of a
-// directory at `relative` in the tree, result k for entries[k]. An entry that
+// directory at `relative` in the tree, result k for entries[k]: taken from `known`
+// where it has them, read now for the others, many at a time. An entry that
 // cannot be read, or a link that leads out of the tree or nowhere, is a file of
 // size 0 (with the link's own time). Returns a DOS code when the directory itself
 // cannot be opened.
 int readEntryStatus(const HostTree& tree, std::string_view relative, const HostDirectory& directory,
                     const std::vector<std::uint32_t>& entries, std::vector<EntryStatus>& status,
-                    WorkerPool& workers);
+                    WorkerPool& workers, const StatusRead* known = nullptr);
 
 }  // namespace fileopen

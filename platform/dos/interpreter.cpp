@@ -164,6 +164,7 @@ CommandLineResult runCommandLine(DosFileSystem& fileSystem, std::string_view lin
     CommandOutput result;
     result.file = outputFd;
     runCommand(fileSystem, parsed.command, result);
+    fileSystem.keepCurrentListingsWhole();
     // Messages go to the screen, and only messages: a command that gave one failed.
     const bool failed = !result.screen.empty();
     if (outputFd < 0) {

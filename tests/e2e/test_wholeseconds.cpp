@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "support/fixturetree.h"
-#include "support/wholesecondfs.h"
+#include "support/imagefs.h"
 
 namespace fileopen::test {
 namespace {
@@ -22,7 +22,7 @@ class DoscmdOnWholeSeconds : public testing::Test {
   protected:
     void SetUp() override {
         if (!fileSystem.failure().empty()) {
-            if (wholeSecondFileSystemRequired()) {
+            if (imageFileSystemRequired()) {
                 FAIL() << fileSystem.failure();
             }
             GTEST_SKIP() << fileSystem.failure();
@@ -30,7 +30,7 @@ class DoscmdOnWholeSeconds : public testing::Test {
         fs::create_directory(fileSystem.path("drive"));
     }
 
-    WholeSecondFileSystem fileSystem;
+    ImageFileSystem fileSystem{ImageKind::wholeSeconds};
     FixtureTree outside;  // the session's output, off the drive
 };
 

@@ -10,14 +10,16 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/directorycache.h"
 #include "platform/dos/dosfixture.h"
 #include "support/fixturetree.h"
-#include "support/wholesecondfs.h"
+#include "support/imagefs.h"
 
 namespace fileopen {
 namespace {
@@ -126,6 +128,88 @@ TEST_F(DirectoryCacheTest, KeepsAListingWhereTheFileSystemShowsFinerTimes) {
     EXPECT_EQ(first.directory, second.directory);
 }
 
+std::string dosNameIn(const DirectoryRead& read, const std::string& hostName) {
+    const HostEntry* entry = read.directory->findHostName(hostName);
+    return entry != nullptr ? HostDirectory::dosName(*entry) : "(none)";
+}
+
+// With no room for listings of directories not on screen, a directory left is let
+// go of at once; read again after it changed, it keeps the names it gave.
+TEST_F(DirectoryCacheTest, ADirectoryLetGoKeepsTheNamesItGave) {
+    tree.makeDirectory("a");
+    tree.makeDirectory("b");
+    tree.writeFile("a/long name one.txt");
+    tree.writeFile("a/long name two.txt");
+    const HostTree drive{tree.root().string()};
+    DirectoryCache cache(0);
+    std::weak_ptr<HostDirectory> first;
+    {
+        const DirectoryRead read = cache.get(drive, "a");
+        ASSERT_EQ(read.error, 0);
+        EXPECT_EQ(dosNameIn(read, "long name one.txt"), "LONGNA~1.TXT");
+        EXPECT_EQ(dosNameIn(read, "long name two.txt"), "LONGNA~2.TXT");
+        first = read.directory;
+    }
+    ASSERT_EQ(cache.get(drive, "b").error, 0);
+    EXPECT_TRUE(first.expired());
+    // Read afresh, these would be LONGNA~1.TXT and LONGNA~2.TXT.
+    fs::remove(tree.path("a/long name one.txt"));
+    tree.writeFile("a/long name zzz.txt");
+    {
+        const DirectoryRead read = cache.get(drive, "a");
+        ASSERT_EQ(read.error, 0);
+        EXPECT_EQ(dosNameIn(read, "long name two.txt"), "LONGNA~2.TXT");
+        EXPECT_EQ(dosNameIn(read, "long name zzz.txt"), "LONGNA~3.TXT");
+    }
+    ASSERT_EQ(cache.get(drive, "b").error, 0);
+    tree.writeFile("a/long name one.txt");
+    const DirectoryRead back = cache.get(drive, "a");
+    EXPECT_EQ(dosNameIn(back, "long name one.txt"), "LONGNA~1.TXT");
+    EXPECT_EQ(dosNameIn(back, "long name two.txt"), "LONGNA~2.TXT");
+    EXPECT_EQ(dosNameIn(back, "long name zzz.txt"), "LONGNA~3.TXT");
+}
+
+// Listings stay whole for the directories on screen and, up to the bound, for
+// the most recently used others.
+TEST_F(DirectoryCacheTest, KeepsWholeTheListingsOnScreenAndTheRecentOnesUpToTheBound) {
+    struct Case {
+        const char* what;
+        std::size_t wholeBytes;
+        std::vector<std::string> onScreen;
+        std::vector<bool> whole;  // of a, b, c after getting them in turn
+    };
+    const std::vector<Case> cases = {
+        {"no room: only the one got last", 0, {}, {false, false, true}},
+        {"no room: and those on screen", 0, {"a"}, {true, false, true}},
+        {"room for one more", std::size_t{3} * 4096, {}, {false, true, true}},
+        {"room for all", DirectoryCache::defaultWholeBytes, {}, {true, true, true}},
+    };
+    for (const char* name : {"a", "b", "c"}) {
+        tree.makeDirectory(name);
+        tree.writeFile(std::string(name) + "/file.txt");
+    }
+    const HostTree drive{tree.root().string()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectoryCache cache(c.wholeBytes);
+        std::vector<std::pair<HostTree, std::string>> places;
+        for (const std::string& place : c.onScreen) {
+            places.emplace_back(drive, place);
+        }
+        cache.keepWhole(places);
+        std::vector<std::weak_ptr<HostDirectory>> listings;
+        for (const char* name : {"a", "b", "c"}) {
+            listings.emplace_back(cache.get(drive, name).directory);
+        }
+        std::vector<bool> whole;
+        whole.reserve(listings.size());
+        for (const std::weak_ptr<HostDirectory>& listing : listings) {
+            whole.push_back(!listing.expired());
+        }
+        EXPECT_EQ(whole, c.whole);
+    }
+}
+
 }  // namespace
 }  // namespace fileopen
 
@@ -139,7 +223,7 @@ class WholeSecondTimestamps : public testing::Test {
   protected:
     void SetUp() override {
         if (!fileSystem.failure().empty()) {
-            if (wholeSecondFileSystemRequired()) {
+            if (imageFileSystemRequired()) {
                 FAIL() << fileSystem.failure();
             }
             GTEST_SKIP() << fileSystem.failure();
@@ -147,7 +231,7 @@ class WholeSecondTimestamps : public testing::Test {
         fs::create_directory(fileSystem.path("drive"));
     }
 
-    WholeSecondFileSystem fileSystem;
+    ImageFileSystem fileSystem{ImageKind::wholeSeconds};
 };
 
 // Waits for the start of the next second, so that what follows fits in one (and a

@@ -2,14 +2,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/dos/directorycache.h"
 #include "platform/dos/dosfixture.h"
 #include "platform/dos/hostdirectory.h"
+#include "platform/errortrap.h"
 #include "support/fixturetree.h"
+#include "support/imagefs.h"
 
 namespace fileopen {
 namespace {
@@ -134,6 +138,109 @@ TEST_F(HostDirectoryTest, UnreadableDirectoryIsAccessDenied) {
         fs::permissions(tree.path("locked"), fs::perms::none);
         EXPECT_EQ(readHostDirectory(HostTree{tree.path("locked").string()}, "").error, 75);
     });
+}
+
+// DIR where the host's directories give no entry types, so that each entry is
+// asked what it is: what each entry is and holds is listed as on any other file
+// system, and read anew by every listing.
+class EntriesWithoutTypes : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetErrorTrap();
+        switchOnErrorTrap();
+        if (!fileSystem.failure().empty()) {
+            if (test::imageFileSystemRequired()) {
+                FAIL() << fileSystem.failure();
+            }
+            GTEST_SKIP() << fileSystem.failure();
+        }
+        fs::create_directory(fileSystem.path("drive"));
+    }
+    void TearDown() override { resetErrorTrap(); }
+
+    std::string dir(DosMachine& machine, const std::string& command) {
+        screen.clear();
+        machine.runCommand(command);
+        return screen;
+    }
+
+    // The entry lines of a listing, between its header and its summary.
+    static std::vector<std::string> entryLines(const std::string& listing) {
+        const std::vector<std::string> lines = test::crlfLines(listing);
+        if (lines.size() < 7) {
+            return {};
+        }
+        return {lines.begin() + 5, lines.end() - 2};
+    }
+
+    test::ImageFileSystem fileSystem{test::ImageKind::noEntryTypes};
+    std::string screen;
+};
+
+// Sets a link's own modification time to a local date and time.
+void setLinkTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+void writeBytes(const fs::path& path, std::size_t count) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(count, 'x');
+}
+
+TEST_F(EntriesWithoutTypes, ListsWhatEachEntryIsAndHolds) {
+    const fs::path drive = fileSystem.path("drive");
+    writeBytes(drive / "readme.txt", 5);
+    writeBytes(drive / "Budget Report.docx", 1234);
+    writeBytes(fileSystem.path("outside.txt"), 7);
+    fs::create_directory(drive / "Old Stuff");
+    fs::create_directory_symlink("Old Stuff", drive / "docs");
+    fs::create_symlink("readme.txt", drive / "five.txt");
+    fs::create_symlink("missing", drive / "nowhere");
+    fs::create_symlink("../outside.txt", drive / "outside");
+    for (const char* name : {"readme.txt", "Budget Report.docx", "Old Stuff"}) {
+        test::setLocalTime(drive / name, 1994, 5, 31, 18, 22);
+    }
+    for (const char* name : {"five.txt", "nowhere", "outside", "docs"}) {
+        setLinkTime(drive / name, 1994, 5, 26, 10, 0);
+    }
+    DosMachine machine({{'C', drive.string()}}, {}, drive.string());
+    machine.setScreenOutput([this](std::string_view text) { screen.append(text); });
+    // Links show what they lead to; one that leads nowhere or out of the drive is a
+    // file of 0 bytes with its own time.
+    EXPECT_EQ(entryLines(dir(machine, "DIR /ON")),
+              (std::vector<std::string>{
+                  "BUDGET~1 DOC         1,234 05-31-94   6:22p",
+                  "DOCS         <DIR>         05-31-94   6:22p",
+                  "FIVE     TXT             5 05-31-94   6:22p",
+                  "NOWHERE                  0 05-26-94  10:00a",
+                  "OLDSTU~1     <DIR>         05-31-94   6:22p",
+                  "OUTSIDE                  0 05-26-94  10:00a",
+                  "README   TXT             5 05-31-94   6:22p",
+              }));
+    EXPECT_EQ(dir(machine, "DIR /AD /B /ON"), "DOCS\r\nOLDSTU~1\r\n");
+}
+
+// A file that grows leaves its directory's time as it was, so the listing kept
+// from before stays; its size does not.
+TEST_F(EntriesWithoutTypes, EachListingReadsSizesAgain) {
+    const fs::path drive = fileSystem.path("drive");
+    writeBytes(drive / "grows.txt", 5);
+    test::setLocalTime(drive, 2001, 1, 1, 12, 0);
+    DosMachine machine({{'C', drive.string()}}, {}, drive.string());
+    machine.setScreenOutput([this](std::string_view text) { screen.append(text); });
+    ASSERT_EQ(entryLines(dir(machine, "DIR /A-D")).size(), 1U);
+    EXPECT_EQ(entryLines(dir(machine, "DIR /A-D")).front().substr(0, 26),
+              "GROWS    TXT             5");
+    writeBytes(drive / "grows.txt", 1000);
+    EXPECT_EQ(entryLines(dir(machine, "DIR /A-D")).front().substr(0, 26),
+              "GROWS    TXT         1,005");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/dos/givennames.h"
 #include "platform/dos/shortnames.h"
 #include "platform/dos/stablenames.h"
 
@@ -30,6 +32,32 @@ HostDirectory listingOf(const std::vector<Named>& names) {
     return listing;
 }
 
+// Given names of these host names (in byte order) with these DOS names.
+GivenNames givenNamesOf(const std::vector<Named>& names) {
+    GivenNames given;
+    GivenNames::Writer writer(given);
+    for (const Named& name : names) {
+        writer.append(name.hostName, dosFieldsOf(name.dosName));
+    }
+    return given;
+}
+
+std::vector<Named> namedOf(const GivenNames& given) {
+    std::vector<Named> names;
+    for (GivenNames::Reader name(given); name.at(); name.next()) {
+        names.push_back({std::string(name.hostName()), dosNameOf(name.dos())});
+    }
+    return names;
+}
+
+bool operator==(const Named& a, const Named& b) {
+    return a.hostName == b.hostName && a.dosName == b.dosName;
+}
+
+std::ostream& operator<<(std::ostream& out, const Named& name) {
+    return out << name.hostName << " -> " << name.dosName;
+}
+
 std::vector<std::string> dosNamesOf(const HostDirectory& listing) {
     std::vector<std::string> names;
     for (const HostEntry& entry : listing.entries) {
@@ -38,10 +66,10 @@ std::vector<std::string> dosNamesOf(const HostDirectory& listing) {
     return names;
 }
 
-std::vector<std::string> hostNamesOf(const HostDirectory& listing) {
+std::vector<std::string> hostNamesOf(const GivenNames& given) {
     std::vector<std::string> names;
-    for (const HostEntry& entry : listing.entries) {
-        names.emplace_back(listing.hostName(entry));
+    for (GivenNames::Reader name(given); name.at(); name.next()) {
+        names.emplace_back(name.hostName());
     }
     return names;
 }
@@ -107,10 +135,16 @@ TEST(StableNames, EntriesKeepTheirNamesAndNewOnesGetNamesNeverGiven) {
         SCOPED_TRACE(c.name);
         HostDirectory fresh = listingOf(unnamed(c.now));
         const HostDirectory before = listingOf(c.before);
-        const HostDirectory departed = listingOf(c.departed);
-        const HostDirectory gone = nameStably(fresh, &before, departed);
+        const GivenNames gone = nameStably(fresh, &before, givenNamesOf(c.departed));
         EXPECT_EQ(dosNamesOf(fresh), c.dosNames);
         EXPECT_EQ(hostNamesOf(gone), c.gone);
+        // A directory whose listing was let go keeps only the names it gave: the
+        // same names result.
+        HostDirectory again = listingOf(unnamed(c.now));
+        const GivenNames goneAgain =
+            nameStably(again, nullptr, allGivenNames(before, givenNamesOf(c.departed)));
+        EXPECT_EQ(dosNamesOf(again), c.dosNames);
+        EXPECT_EQ(hostNamesOf(goneAgain), c.gone);
     }
 }
 
@@ -119,9 +153,31 @@ TEST(StableNames, EntriesKeepTheirNamesAndNewOnesGetNamesNeverGiven) {
 TEST(StableNames, ADirectorySeenForTheFirstTimeGetsTheUsualNames) {
     HostDirectory fresh =
         listingOf(unnamed({"SCRATCH", "longname0001.txt", "longname0005.txt", "scratch"}));
-    nameStably(fresh, nullptr, HostDirectory{});
+    nameStably(fresh, nullptr, GivenNames{});
     EXPECT_EQ(dosNamesOf(fresh),
               (std::vector<std::string>{"SCRATCH", "LONGNA~1.TXT", "LONGNA~2.TXT", "SCRATC~1"}));
+}
+
+// Names kept compactly come back as they went in: names that share a part with
+// the one before or none, that are the start of the next one, long ones, bytes of
+// every value, DOS names alike and unalike.
+TEST(GivenNames, GiveBackEveryNameAsItWasGiven) {
+    const std::string longName(250, 'l');
+    const std::vector<Named> names = {
+        {"A", "A"},
+        {"AB", "AB"},
+        {"ABC.TXT", "ABC.TXT"},
+        {"Budget Meeting Final (1).docx", "BUDGET~1.DOC"},
+        {"Budget Meeting Final (10).docx", "BUDGE~10.DOC"},
+        {"Budget Meeting Final (2).docx", "BUDGET~2.DOC"},
+        {longName, "LLLLLL~1"},
+        {longName + "x", "LLLLLL~2"},
+        {"z\x01\x7f\x80\xc3\xa9\xff", "Z_\x90_~1"},
+        {"\xff", "_~1"},
+    };
+    EXPECT_EQ(namedOf(givenNamesOf(names)), names);
+    EXPECT_EQ(givenNamesOf(names).size(), names.size());
+    EXPECT_TRUE(namedOf(givenNamesOf({})).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "support/wholesecondfs.h"
+#include "support/imagefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,9 +51,13 @@ bool makeImage(const fs::path& image, off_t size) {
 
 constexpr off_t imageSize = off_t{16} * 1024 * 1024;
 
+const char* mkfsOptions(ImageKind kind) {
+    return kind == ImageKind::wholeSeconds ? "-I 128" : "-O ^filetype";
+}
+
 }  // namespace
 
-WholeSecondFileSystem::WholeSecondFileSystem() : mountPoint_(directory_.path("mnt")) {
+ImageFileSystem::ImageFileSystem(ImageKind kind) : mountPoint_(directory_.path("mnt")) {
     if (geteuid() != 0) {
         failure_ = "mounting a file system image needs root";
         return;
@@ -61,12 +66,12 @@ WholeSecondFileSystem::WholeSecondFileSystem() : mountPoint_(directory_.path("mn
         failure_ = "the temporary directory's name holds a quote";
         return;
     }
-    const fs::path image = directory_.path("whole-seconds.img");
+    const fs::path image = directory_.path("image.img");
     if (!makeImage(image, imageSize)) {
         failure_ = "cannot make the image " + image.string();
         return;
     }
-    failure_ = shell("mkfs.ext4 -q -F -I 128 " + quoted(image));
+    failure_ = shell(std::string("mkfs.ext4 -q -F ") + mkfsOptions(kind) + " " + quoted(image));
     if (!failure_.empty()) {
         return;
     }
@@ -81,13 +86,32 @@ WholeSecondFileSystem::WholeSecondFileSystem() : mountPoint_(directory_.path("mn
     fs::remove(image);
     fs::remove_all(mountPoint_ / "lost+found");
     fs::permissions(mountPoint_, fs::perms::all);
-    struct stat status {};
-    if (stat(mountPoint_.c_str(), &status) != 0 || status.st_mtim.tv_nsec != 0) {
-        failure_ = "the mounted image keeps more than whole seconds";
-    }
+    failure_ = checkKind(kind);
 }
 
-WholeSecondFileSystem::~WholeSecondFileSystem() {
+std::string ImageFileSystem::checkKind(ImageKind kind) const {
+    if (kind == ImageKind::wholeSeconds) {
+        struct stat status {};
+        if (stat(mountPoint_.c_str(), &status) != 0 || status.st_mtim.tv_nsec != 0) {
+            return "the mounted image keeps more than whole seconds";
+        }
+        return "";
+    }
+    const fs::path probe = mountPoint_ / "probe";
+    fs::create_directory(probe);
+    DIR* stream = opendir(mountPoint_.c_str());
+    bool typed = stream == nullptr;
+    while (const dirent* entry = stream != nullptr ? readdir(stream) : nullptr) {
+        typed = typed || entry->d_type != DT_UNKNOWN;
+    }
+    if (stream != nullptr) {
+        closedir(stream);
+    }
+    fs::remove(probe);
+    return typed ? "the mounted image gives entry types" : "";
+}
+
+ImageFileSystem::~ImageFileSystem() {
     if (!mounted_) {
         return;  // the directory goes with directory_
     }
@@ -98,7 +122,7 @@ WholeSecondFileSystem::~WholeSecondFileSystem() {
     }
 }
 
-bool wholeSecondFileSystemRequired() {
+bool imageFileSystemRequired() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && *ci != '\0';
 }
