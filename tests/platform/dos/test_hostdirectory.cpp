@@ -10,6 +10,7 @@
 
 #include "platform/dos/directorycache.h"
 #include "platform/dos/dosfixture.h"
+#include "platform/dos/dosservices.h"
 #include "platform/dos/hostdirectory.h"
 #include "platform/errortrap.h"
 #include "support/fixturetree.h"
@@ -146,8 +147,6 @@ TEST_F(HostDirectoryTest, UnreadableDirectoryIsAccessDenied) {
 class EntriesWithoutTypes : public testing::Test {
   protected:
     void SetUp() override {
-        resetErrorTrap();
-        switchOnErrorTrap();
         if (!fileSystem.failure().empty()) {
             if (test::imageFileSystemRequired()) {
                 FAIL() << fileSystem.failure();
@@ -156,10 +155,9 @@ class EntriesWithoutTypes : public testing::Test {
         }
         fs::create_directory(fileSystem.path("drive"));
     }
-    void TearDown() override { resetErrorTrap(); }
-
     std::string dir(DosMachine& machine, const std::string& command) {
         screen.clear();
+        dosServices(machine).errorTrap.on = true;
         machine.runCommand(command);
         return screen;
     }
