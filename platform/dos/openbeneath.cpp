@@ -121,7 +121,8 @@ Opened opened(int fd) {
 }
 
 // The kernel's own resolution beneath a directory, where it has one. It refuses
-// absolute links even when they lead inside the tree; those take the walk below.
+// absolute links even when they lead inside the tree, and a ".." while a directory
+// is renamed anywhere on the host (EAGAIN); those take the walk below.
 Opened openWithKernel(int rootFd, std::string_view relative, int flags, mode_t mode) {
 #ifdef SYS_openat2
     open_how how{};
@@ -295,7 +296,7 @@ Opened openBeneath(const HostTree& tree, const Opened& root, std::string_view re
         return failed(root.error);
     }
     Opened byKernel = openWithKernel(root.fd.get(), relative, flags | O_CLOEXEC, mode);
-    if (byKernel.error != EXDEV && byKernel.error != ENOSYS) {
+    if (byKernel.error != EXDEV && byKernel.error != ENOSYS && byKernel.error != EAGAIN) {
         return byKernel;
     }
     BeneathWalk walk(tree, root.fd.get());

@@ -186,5 +186,37 @@ TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
     EXPECT_GT(inside, 0);
 }
 
+// The kernel's resolution refuses a ".." for a moment (EAGAIN) whenever a
+// directory is renamed anywhere on the host; a link that climbs with ".." inside
+// the tree opens all the same while other programs rename their directories.
+TEST_F(OpenBeneathTest, ALinkThatClimbsOpensWhileDirectoriesAreRenamedElsewhere) {
+    std::atomic<bool> done{false};
+    std::vector<std::thread> renamers;
+    for (int i = 0; i < 2; ++i) {
+        const std::string from = tree.makeDirectory("outside/r" + std::to_string(i)).string();
+        const std::string to = from + "-renamed";
+        renamers.emplace_back([&done, from, to] {
+            while (!done) {
+                std::rename(from.c_str(), to.c_str());
+                std::rename(to.c_str(), from.c_str());
+            }
+        });
+    }
+    int failures = 0;
+    std::string lastFailure;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string contents = contentsOf(drive(), "docs/sideways/letter.txt");
+        if (contents != "inside") {
+            ++failures;
+            lastFailure = contents;
+        }
+    }
+    done = true;
+    for (std::thread& renamer : renamers) {
+        renamer.join();
+    }
+    EXPECT_EQ(failures, 0) << lastFailure;
+}
+
 }  // namespace
 }  // namespace fileopen::test
