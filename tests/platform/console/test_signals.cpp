@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,25 @@ TEST(TerminationSignals, AFaultEndsTheProgramByItsSignalAfterTheCleanUp) {
         EXPECT_EQ(ending.killedBy, fault.signal) << fault.name;
         EXPECT_FALSE(ending.directoryLeft) << fault.name;
     }
+}
+
+// An ending signal that comes while the clean-up runs waits for it: here the
+// terminal to give back is a pipe nobody reads, so that giving it back raises
+// SIGPIPE; the program still removes its directory and ends by the signal that
+// came first.
+TEST(TerminationSignals, ASignalDuringTheCleanUpWaitsForIt) {
+    FixtureTree tree;
+    const Ending ending = endingOfAChild(tree, "meanwhile", true, [] {
+        std::array<int, 2> pipeEnds{};
+        if (pipe(pipeEnds.data()) != 0) {
+            _exit(1);
+        }
+        close(pipeEnds[0]);
+        exitCleanup::addTerminal(pipeEnds[1], termios{}, "\x1b[?1049l");
+        raise(SIGQUIT);
+    });
+    EXPECT_EQ(ending.killedBy, SIGQUIT);
+    EXPECT_FALSE(ending.directoryLeft);
 }
 
 TEST(TerminationSignals, TheFirstIsNotedForACleanEnd) {

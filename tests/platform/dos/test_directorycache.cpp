@@ -115,6 +115,46 @@ TEST_F(DirectoryCacheTest, ReadsAgainWhileAChangeCouldLeaveTheTimeAsItWas) {
     }
 }
 
+// File systems that keep nanoseconds stamp changes with the host's clock, which
+// moves a tick at a time: two changes within one tick have the same time, however
+// fine the fraction shown. A listing taken within a tick of the last change is
+// read again.
+TEST_F(DirectoryCacheTest, ReadsAgainWithinAClockTickOfTheLastChange) {
+    const auto coarseNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now;
+    };
+    // Tries until both listings fall within one tick of the clock.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "try" + std::to_string(attempt);
+        const fs::path directory = tree.makeDirectory(name);
+        tree.writeFile(name + "/first");
+        const timespec before = coarseNow();
+        // A microsecond before the clock's time now, in a fraction that shows nanoseconds.
+        timespec changed = before;
+        changed.tv_nsec -= 1001;
+        if (changed.tv_nsec < 0) {
+            changed.tv_nsec += 1000000000;
+            --changed.tv_sec;
+        }
+        pinModificationTime(directory, changed);
+        DirectoryCache cache;
+        ASSERT_EQ(cache.get(HostTree{directory.string()}, "").error, 0);
+        tree.writeFile(name + "/second");
+        pinModificationTime(directory, changed);
+        const DirectoryRead read = cache.get(HostTree{directory.string()}, "");
+        const timespec after = coarseNow();
+        if (after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec) {
+            continue;  // the clock moved on meanwhile: the first listing may be kept
+        }
+        ASSERT_EQ(read.error, 0);
+        EXPECT_NE(read.directory->findHostName("second"), nullptr);
+        return;
+    }
+    GTEST_SKIP() << "the clock moved on during every try";
+}
+
 // Where the file system shows that it keeps fractions of a second, a directory
 // changed a second ago has a listing that stays.
 TEST_F(DirectoryCacheTest, KeepsAListingWhereTheFileSystemShowsFinerTimes) {

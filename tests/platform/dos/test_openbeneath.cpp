@@ -186,6 +186,38 @@ TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
     EXPECT_GT(inside, 0);
 }
 
+// A directory on the way is entered without following a link either: one swapped
+// for a link that leads out, between the walk's look at it and its opening, is
+// refused, never walked into.
+TEST_F(OpenBeneathTest, ADirectorySwappedForALinkOutIsNeverWalkedInto) {
+    tree.writeFile("drive/docs/way/secret.txt", "inside");
+    fs::create_directory_symlink(tree.path("outside"), tree.path("drive/docs/swap"));
+    const std::string way = tree.path("drive/docs/way").string();
+    const std::string swap = tree.path("drive/docs/swap").string();
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, way.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    };
+    ASSERT_EQ(exchange(), 0) << "the file system cannot exchange names";
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            exchange();
+        }
+    });
+    int outside = 0;
+    int inside = 0;
+    // Through an absolute link, so that the walk that checks each link opens it.
+    for (int i = 0; i < 20000; ++i) {
+        const std::string contents = contentsOf(drive(), "absolute/way/secret.txt");
+        outside += contents == "outside" ? 1 : 0;
+        inside += contents == "inside" ? 1 : 0;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0);
+}
+
 // The kernel's resolution refuses a ".." for a moment (EAGAIN) whenever a
 // directory is renamed anywhere on the host; a link that climbs with ".." inside
 // the tree opens all the same while other programs rename their directories.
