@@ -13,6 +13,7 @@
 #include "fileopen/terminal.h"
 #include "main/choosefile.h"
 #include "main/dialogoptions.h"
+#include "main/interpretercheck.h"
 #include "main/programsequence.h"
 #include "platform/console/errorreport.h"
 #include "platform/dos/drivetable.h"
@@ -64,6 +65,11 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     }
     checkTempDirectory(dosServices(dos), call.mask,
                        options.driveTable.empty() ? "DOSDRIVES" : "drive table");
+    // The dialog lists through the interpreter COMSPEC names: one it cannot start
+    // is said before the terminal is taken, not as error 5 over the dialog.
+    if (const std::optional<std::string> problem = interpreterProblem(dos)) {
+        throw Error(*problem);
+    }
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
     terminal.terminalColours = options.terminalColours;

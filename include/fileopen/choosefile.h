@@ -56,7 +56,8 @@ struct Choice {
 // (NoTerminalError), the dialog's own failures (FatalError, ScratchDirectoryError;
 // memory that runs out in the dialog is FatalError 7), and a termination signal
 // while it waited for a key (TerminationRequest, after which the program should
-// end). Memory that runs out before the dialog, and a call while another thread's
+// end). Memory that runs out before the dialog, a COMSPEC that names an
+// interpreter other than the built-in one, and a call while another thread's
 // dialog is open (one dialog at a time in a process), throw a plain Error.
 FILEOPEN_API std::optional<Choice> chooseFile(const ChooseOptions& options = {});
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -71,6 +72,27 @@ TEST(ChooseFile, BadOptionsAreRefusedBeforeTheTerminalIsTaken) {
     for (const Row& row : rows) {
         EXPECT_EQ(refusal(row.options), row.message) << row.name;
     }
+}
+
+// An interpreter the dialog cannot start is said before the terminal is taken,
+// naming COMSPEC, rather than as error 5 over the dialog.
+TEST(ChooseFile, AComspecOtherThanTheBuiltInInterpreterIsRefusedFirst) {
+    FixtureTree tree;
+    ChooseOptions options;
+    options.driveTable = {{'C', tree.path("c").string()}};
+    tree.makeDirectory("c");
+    const char* before = std::getenv("COMSPEC");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("COMSPEC", "/bin/sh", 1);
+    const std::string message = refusal(options);
+    if (before != nullptr) {
+        setenv("COMSPEC", saved.c_str(), 1);
+    } else {
+        unsetenv("COMSPEC");
+    }
+    EXPECT_EQ(message,
+              "COMSPEC=/bin/sh names a command interpreter other than the built-in COMMAND.COM, "
+              "the only one that can be started (unset COMSPEC, or set it to C:\\COMMAND.COM)");
 }
 
 TEST(ChooseFile, AGivenDriveTableIsTheMachinesInLetterOrder) {
