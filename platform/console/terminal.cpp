@@ -256,6 +256,12 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
 std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
     const TerminalEnvironment environment = processEnvironment();
     const auto [input, output] = openStreams();
+    // Without a terminal type there is nothing to look up; the terminal library
+    // would only fail (and keep what it made for the attempt).
+    if (const char* type = std::getenv("TERM"); type == nullptr || *type == '\0') {
+        closeStreams(input, output);
+        throw NoTerminalError(unusableTerminalMessage(false));
+    }
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     std::string savedLocale = previous != nullptr ? previous : "C";
     const bool utf8 = selectCharacterLocale(environment);
