@@ -318,6 +318,21 @@ TEST_F(DosFilesTest, TheHostPathOfANewFileIsTheFileOpenForWritingCreates) {
         << "nothing else was created";
 }
 
+// A new file whose DOS name holds a letter beyond ASCII (code page 437's \x8E, "Ä")
+// gets the host name of that text in UTF-8, as host names are read: listed again,
+// it has the DOS name it was made under, and that name keeps naming it.
+TEST_F(DosFilesTest, ANewFileKeepsTheDosNameItWasMadeUnder) {
+    DosMachine& m = dos();
+    const std::string dosName = std::string("\x8E") + "B.TXT";
+    const std::optional<int> file = m.openForWriting("C:\\" + dosName);
+    ASSERT_TRUE(file);
+    m.writeLine(*file, "made");
+    m.closeFile(*file);
+    EXPECT_TRUE(tree.exists("c/\u00C4B.TXT")) << "the host name in UTF-8";
+    EXPECT_EQ(run("DIR C:\\ /A-D /B"), dosName + "\r\n");
+    EXPECT_EQ(m.hostPathOf("C:\\" + dosName), tree.path("c/\u00C4B.TXT").string());
+}
+
 TEST_F(DosFilesTest, FailedOpenDeliversNoNumber) {
     EXPECT_EQ(dos().openForReading("NONE.TXT"), std::nullopt);
     EXPECT_EQ(dos().openForWriting("\\NOPE\\X"), std::nullopt);
