@@ -223,6 +223,8 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
         return std::nullopt;  // no file of that name can exist here
     }
+    // The listing was just got, so it tells where a link leads now (a kept
+    // listing's links are walked again at each use).
     if (location.entry != nullptr && location.entry->leadsOut()) {
         return std::nullopt;  // the link's target lies outside the drive
     }

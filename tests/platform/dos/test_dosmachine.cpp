@@ -613,7 +613,7 @@ TEST_F(DosMachineTest, ALinkIsWhatItLeadsToNowThoughItsDirectoryIsUnchanged) {
     fs::create_symlink(drive + "/turn/../f.txt", tree.path("c/links/f.txt"));
     // Long unchanged, so that a listing once read is kept.
     test::setLocalTime(tree.path("c/links"), 2001, 1, 1, 12, 0);
-    DosMachine& m = machine("c");
+    DosServices& m = machine("c");
     ASSERT_EQ(run("DIR C:\\LINKS /A-D /B /ON"), "DATA\r\nF.TXT\r\n");
     ASSERT_EQ(m.hostPathOf("C:\\LINKS\\F.TXT"), tree.path("c/links/f.txt").string());
     // Changes outside c/links: the link's target is made, the link on the way turned out.
@@ -622,9 +622,9 @@ TEST_F(DosMachineTest, ALinkIsWhatItLeadsToNowThoughItsDirectoryIsUnchanged) {
     fs::create_directory_symlink(tree.path("outside/deep"), tree.path("c/turn"));
     test::setLocalTime(tree.path("c/links"), 2001, 1, 1, 12, 0);
     EXPECT_EQ(run("DIR C:\\LINKS /AD /B"), "DATA\r\n");
-    lastError = 0;
+    m.errorTrap.lastError = 0;
     m.changeDirectory("C:\\LINKS\\DATA");
-    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
     EXPECT_EQ(run("DIR C:\\LINKS\\DATA /B"), "NEW.TXT\r\n");
     // It leads out now: no host path, which would open the file outside.
     const std::optional<std::string> host = m.hostPathOf("C:\\LINKS\\F.TXT");
