@@ -45,7 +45,8 @@ std::size_t bytesOf(const HostDirectory& directory) {
     const auto pages = [](std::size_t bytes) { return (bytes + page - 1) / page * page; };
     return std::max(page, pages(directory.names.size()) +
                               pages(directory.entries.size() * sizeof(HostEntry)) +
-                              pages(directory.byDosName.size() * sizeof(std::uint32_t)));
+                              pages(directory.byDosName.size() * sizeof(std::uint32_t)) +
+                              directory.links.size() * sizeof(std::uint32_t));
 }
 
 struct OpenDirectory {
@@ -95,6 +96,7 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
     auto& [key, slot] = *cached.slots.try_emplace({tree.root, tree.followLinksOut}).first;
     markUsed(key, slot, relative);
     if (slot.directory && slot.trusted && sameTime(slot.modified, directory.status.st_mtim)) {
+        tellLinksAgain(tree, relative, directory.fd.get(), *slot.directory, &workers_);
         return {0, slot.directory, {}};
     }
     const timespec& modified = directory.status.st_mtim;

@@ -27,14 +27,15 @@ namespace fileopen {
 // Listings by directory (device and inode) and by the tree they are seen through,
 // since where a directory's links lead depends on the tree: a link may stay inside
 // one drive and lead out of another. A listing is reused while the directory's
-// modification time is unchanged. A listing is trusted only when it was taken more
-// than one step of the file system's timestamps after the directory's last change,
-// since a change within that step could leave the time unchanged: file systems
-// keep times to the nanosecond, to the second, or to two seconds (FAT), and none
-// finer than the host clock's tick. The step of each file system is learnt from
-// the times it shows, two seconds until one shows a fraction. When a directory
-// has changed, the entries it still holds keep their names and new ones get names
-// it never gave (stableNames).
+// modification time is unchanged; what its links are is told again at each use,
+// since where a link leads changes without a change to its directory. A listing
+// is trusted only when it was taken more than one step of the file system's
+// timestamps after the directory's last change, since a change within that step
+// could leave the time unchanged: file systems keep times to the nanosecond, to
+// the second, or to two seconds (FAT), and none finer than the host clock's tick.
+// The step of each file system is learnt from the times it shows, two seconds
+// until one shows a fraction. When a directory has changed, the entries it still
+// holds keep their names and new ones get names it never gave (stableNames).
 //
 // A listing stays whole while its directory is on screen (a drive's current
 // directory, as keepWhole was last told, or the directory got last); of the

@@ -43,17 +43,17 @@ int makeAndHold(const EntryLocation& location, PrivateDirectory& made) {
     if (othersMayReplaceEntries(parentStatus)) {
         return dosError::accessDenied;
     }
-    if (mkdirat(parent.fd.get(), location.name.c_str(), 0700) != 0) {
+    const std::string hostName = newHostName(location.name);
+    if (mkdirat(parent.fd.get(), hostName.c_str(), 0700) != 0) {
         return dosCodeForDirectory(errno);
     }
     HostFd directory;
-    if (const int error = openMadeDirectory(parent.fd.get(), location.name, directory);
-        error != 0) {
+    if (const int error = openMadeDirectory(parent.fd.get(), hostName, directory); error != 0) {
         return error;
     }
     made.parent = std::move(parent.fd);
     made.directory = std::move(directory);
-    made.hostName = location.name;
+    made.hostName = hostName;
     return 0;
 }
 
@@ -148,10 +148,10 @@ int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path) {
     made->boundPath = boundPathForm(path);
     made->drive = location.drive;
     made->path = location.parent;
-    made->path.push_back({location.name, toDosUpper(location.name)});
+    made->path.push_back({made->hostName, toDosUpper(location.name)});
     made->cleanupSlot =
         exitCleanup::addDirectory(made->parent.get(), made->directory.get(), made->hostName);
-    fileSystem.cache.leaveOut(*location.tree, location.relativeParent, location.name);
+    fileSystem.cache.leaveOut(*location.tree, location.relativeParent, made->hostName);
     fileSystem.privateDirectories.push_back(std::move(made));
     return 0;
 }

@@ -21,7 +21,8 @@ int changeDirectory(DosFileSystem& fileSystem, std::string_view path);
 // the path as given (see PrivateDirectory): no listing shows it, and the path
 // reaches it as long as it lives. Exclusive: an existing entry of that name is 75,
 // and so is a directory to make it in where others may replace entries (see
-// othersMayReplaceEntries). The host name is the last component as given.
+// othersMayReplaceEntries). The host name is the last component as given, in
+// UTF-8 (newHostName).
 int makePrivateDirectory(DosFileSystem& fileSystem, std::string_view path);
 
 // Whether users other than the owner may rename or remove the directory's entries:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fileopen/cp437.h"
 #include "platform/ascii.h"
 #include "platform/dos/dosupper.h"
 #include "platform/dos/hosterrors.h"
@@ -126,6 +127,17 @@ bool isAcceptableNewName(std::string_view name) {
     return isValidShortName(toDosUpper(name));
 }
 
+std::string newHostName(std::string_view dosName) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    std::string name(dosName);
+    for (char& c : name) {
+        if (!ascii(c) && ascii(toDosUpper(c))) {
+            c = toDosUpper(c);
+        }
+    }
+    return cp437ToUtf8(name);
+}
+
 DirectoryLocation resolveDirectory(DosFileSystem& fileSystem, std::string_view path) {
     const DosPathParts parts = splitDosPath(path);
     StartingPoint start = startOf(fileSystem, parts);
@@ -211,6 +223,8 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
     if (location.entry == nullptr && !isAcceptableNewName(location.name)) {
         return std::nullopt;  // no file of that name can exist here
     }
+    // The listing was just got, so it tells where a link leads now (a kept
+    // listing's links are walked again at each use).
     if (location.entry != nullptr && location.entry->leadsOut()) {
         return std::nullopt;  // the link's target lies outside the drive
     }
@@ -219,7 +233,7 @@ std::optional<std::string> hostPathOfEntry(DosFileSystem& fileSystem, std::strin
         hostPath += '/';
     }
     hostPath += location.entry != nullptr ? std::string(location.listing->hostName(*location.entry))
-                                          : location.name;
+                                          : newHostName(location.name);
     return hostPath;
 }
 

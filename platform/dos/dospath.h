@@ -55,7 +55,8 @@ struct EntryLocation {
     std::shared_ptr<HostDirectory> listing;  // of the parent
     const HostEntry* entry = nullptr;        // the entry `name` names, if any
     // Set instead of all the above but `drive` and `name` when the parent is a
-    // private directory: `name` is then the host name of the entry.
+    // private directory: `name` then names the entry as it names a new file
+    // (newHostName).
     PrivateDirectory* privateDirectory = nullptr;
 };
 // The parent directory of the last component and the entry that component names
@@ -71,6 +72,12 @@ std::string comparableName(std::string_view component);
 // True when `name` can be the host name of a new entry: its upper-case form is a
 // valid DOS name, so it holds no wildcard.
 bool isAcceptableNewName(std::string_view name);
+// The host name of a new entry made under a DOS name (code page 437): that name in
+// UTF-8, as host names are read, so that the entry lists under the name it was
+// made under. A letter that DOS upper-cases to a plain one (\x85, "a" with grave,
+// to A) is made that letter, since the host letter with its accent would list
+// with a numeric tail.
+std::string newHostName(std::string_view dosName);
 
 struct HostPlace {
     char drive = 0;

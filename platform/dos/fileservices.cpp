@@ -34,13 +34,13 @@ HostFile openInPrivateDirectory(const PrivateDirectory& directory, const std::st
     if (!isAcceptableNewName(name)) {
         return {dosError::badFileName, -1};
     }
-    const int fd =
-        openat(directory.directory.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = openat(directory.directory.get(), newHostName(name).c_str(),
+                          flags | O_NOFOLLOW | O_CLOEXEC, 0600);
     return fd >= 0 ? HostFile{0, fd} : HostFile{dosCodeForFile(errno), -1};
 }
 
 int deleteInPrivateDirectory(const PrivateDirectory& directory, const std::string& name) {
-    if (unlinkat(directory.directory.get(), name.c_str(), 0) != 0) {
+    if (unlinkat(directory.directory.get(), newHostName(name).c_str(), 0) != 0) {
         return dosCodeForFile(errno);
     }
     return 0;
@@ -119,7 +119,7 @@ HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool a
         if (!isAcceptableNewName(location.name)) {
             return {dosError::badFileName, -1};
         }
-        hostName = location.name;
+        hostName = newHostName(location.name);
         fileSystem.cache.forget(*location.tree, location.relativeParent);
     }
     return fileFrom(openBeneath(*location.tree, childOf(location.relativeParent, hostName),

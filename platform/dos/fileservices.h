@@ -21,7 +21,8 @@ struct HostFile {
 HostFile openExistingFile(DosFileSystem& fileSystem, std::string_view path);
 
 // Opens a DOS path for writing on the host: emptied, or appended to. A new file
-// takes the last component as given for its host name.
+// takes the last component as given, in UTF-8, for its host name (newHostName),
+// and lists under that name.
 HostFile createHostFile(DosFileSystem& fileSystem, std::string_view path, bool append);
 
 // Deletes the files the path names (the last component may hold "*" and "?", which

@@ -276,7 +276,24 @@ DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int d
     const Opened root = openRoot(tree);  // for the links among the entries
     sortByHostName(*directory, workers);
     StatusRead statusNow = probeKinds(tree, root, relative, directoryFd, *directory, workers);
+    for (std::uint32_t i = 0; i < directory->size(); ++i) {
+        if (directory->entries[i].isLink()) {
+            directory->links.push_back(i);
+        }
+    }
     return {0, std::move(directory), std::move(statusNow)};
+}
+
+void tellLinksAgain(const HostTree& tree, std::string_view relative, int directoryFd,
+                    HostDirectory& directory, WorkerPool* workers) {
+    if (directory.links.empty()) {
+        return;
+    }
+    const Opened root = openRoot(tree);
+    forEachRead(workers, directory.links.size(), [&](std::size_t k) {
+        HostEntry& entry = directory.entries[directory.links[k]];
+        entry.kind = linkKind(tree, root, relative, directoryFd, directory.hostNameText(entry));
+    });
 }
 
 void indexByDosName(HostDirectory& directory, WorkerPool* workers) {

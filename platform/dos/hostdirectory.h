@@ -43,6 +43,9 @@ struct HostDirectory {
     BigArray<HostEntry> entries;  // in byte order of the host names
     // Entry numbers in the order DIR sorts names in: by the fields of the DOS name.
     BigArray<std::uint32_t> byDosName;
+    // The entry numbers of the links, in order: what each is can change while the
+    // directory stays as it is (tellLinksAgain).
+    std::vector<std::uint32_t> links;
 
     std::size_t size() const { return entries.size(); }
     const char* hostNameText(const HostEntry& entry) const {
@@ -93,6 +96,13 @@ struct DirectoryRead {
 DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
                           const std::vector<std::string>& leftOut = {},
                           WorkerPool* workers = nullptr);
+
+// Tells again what each link among the entries of a listing kept from before is,
+// as readEntries does, side by side on the workers where they are given: where a
+// link leads changes without a change to the directory that holds it, when its
+// target is made or removed or a link on the way to it is turned.
+void tellLinksAgain(const HostTree& tree, std::string_view relative, int directoryFd,
+                    HostDirectory& directory, WorkerPool* workers = nullptr);
 
 // Sorts the index of a listing whose entries have their DOS names.
 void indexByDosName(HostDirectory& directory, WorkerPool* workers = nullptr);

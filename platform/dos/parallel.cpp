@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <system_error>
+#include <utility>
 
 namespace fileopen {
 
@@ -84,8 +86,17 @@ void WorkerPool::workPieces(std::unique_lock<std::mutex>& lock) {
         const std::size_t count = job_.count;
         const std::size_t pieces = job_.pieces;
         lock.unlock();
-        work(pieceBegin(count, pieces, piece), pieceBegin(count, pieces, piece + 1));
+        std::exception_ptr failure;
+        try {
+            work(pieceBegin(count, pieces, piece), pieceBegin(count, pieces, piece + 1));
+        } catch (...) {
+            // Kept for the caller, which rethrows it once every piece is done.
+            failure = std::current_exception();
+        }
         lock.lock();
+        if (failure && !job_.failure) {
+            job_.failure = std::move(failure);
+        }
         if (++job_.piecesDone == job_.pieces) {
             jobDone_.notify_all();
         }
@@ -110,10 +121,14 @@ void WorkerPool::forEachPiece(std::size_t count, std::size_t minimumPiece,
     job_.pieces = pieces;
     job_.nextPiece = 0;
     job_.piecesDone = 0;
+    job_.failure = nullptr;
     ++job_.generation;
     workWaiting_.notify_all();
     workPieces(lock);
     jobDone_.wait(lock, [this] { return job_.piecesDone == job_.pieces; });
+    if (job_.failure) {
+        std::rethrow_exception(std::exchange(job_.failure, nullptr));
+    }
 }
 
 }  // namespace fileopen

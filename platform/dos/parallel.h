@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,7 +29,9 @@ class WorkerPool {
     // ranges need them and wait for the next one for a short while (the steps of
     // one listing follow each other closely), then end, so that an idle program
     // holds no threads; when none can be started the calling thread works every
-    // piece itself. The work must not throw.
+    // piece itself. An exception that leaves the work (std::bad_alloc where memory
+    // runs out) ends its piece; the other pieces are still worked, and once all
+    // are done the first exception is thrown to the caller.
     void forEachPiece(std::size_t count, std::size_t minimumPiece,
                       const std::function<void(std::size_t begin, std::size_t end)>& work);
 
@@ -40,6 +43,7 @@ class WorkerPool {
         std::size_t nextPiece = 0;
         std::size_t piecesDone = 0;
         std::size_t generation = 0;
+        std::exception_ptr failure;  // the first exception a piece threw
     };
 
     // Starts threads until `wanted` serve (the calling thread works too); called

@@ -318,6 +318,41 @@ TEST_F(DosFilesTest, TheHostPathOfANewFileIsTheFileOpenForWritingCreates) {
         << "nothing else was created";
 }
 
+// A new file whose DOS name holds a letter beyond ASCII gets the host name of that
+// text in UTF-8, as host names are read (the host path given for it before it is
+// made names it too): listed again, it has the DOS name it was made under, and
+// that name keeps naming it. A small letter stays small on the
+// host as an ASCII one does; one that DOS upper-cases to a plain letter (\x85,
+// "a" with grave, to A) is made that letter, which the name lists under.
+TEST_F(DosFilesTest, ANewFileKeepsTheDosNameItWasMadeUnder) {
+    struct Case {
+        std::string given;   // the DOS name it is made under, code page 437
+        std::string host;    // the host name it gets, UTF-8
+        std::string listed;  // the DOS name DIR lists it under
+    };
+    const std::vector<Case> cases = {
+        {"\x8EX.TXT", "\u00C4X.TXT", "\x8EX.TXT"},
+        {"\x84y.txt", "\u00E4y.txt", "\x8EY.TXT"},
+        {"\xE1\x9A.TXT", "\u00DF\u00DC.TXT", "\xE1\x9A.TXT"},
+        {"\x85z.txt", "Az.txt", "AZ.TXT"},
+    };
+    DosServices& m = dos();
+    for (const Case& c : cases) {
+        const std::string made = tree.path("c/" + c.host).string();
+        EXPECT_EQ(m.hostPathOf("C:\\" + c.given), made) << "the host path of the new file";
+        const std::optional<int> file = m.openForWriting("C:\\" + c.given);
+        ASSERT_TRUE(file) << c.host;
+        m.writeLine(*file, "made");
+        m.closeFile(*file);
+        EXPECT_EQ(tree.readFile("c/" + c.host), "made\r\n") << "the host name in UTF-8";
+        EXPECT_EQ(run("DIR C:\\ /A-D /B"), c.listed + "\r\n") << c.host;
+        EXPECT_EQ(m.hostPathOf("C:\\" + c.given), made);
+        m.deleteFile("C:\\" + c.given);
+        EXPECT_EQ(m.errorTrap.lastError, 0) << c.host;
+        EXPECT_FALSE(tree.exists("c/" + c.host)) << "the given name deletes it";
+    }
+}
+
 TEST_F(DosFilesTest, FailedOpenDeliversNoNumber) {
     EXPECT_EQ(dos().openForReading("NONE.TXT"), std::nullopt);
     EXPECT_EQ(dos().openForWriting("\\NOPE\\X"), std::nullopt);

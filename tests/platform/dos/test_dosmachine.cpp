@@ -597,5 +597,39 @@ TEST_F(DosMachineTest, AFreedNameStaysFreeThroughLaterListings) {
     EXPECT_EQ(m.hostPathOf("C:\\LONGNA~2.TXT"), tree.path("c/longname0001.txt").string());
 }
 
+// Where a link leads can change while the directory that holds it does not: its
+// target is made elsewhere, or a link on the way to it is turned. What the link
+// is, a directory, a file or a link out of the drive, is what it is now.
+TEST_F(DosMachineTest, ALinkIsWhatItLeadsToNowThoughItsDirectoryIsUnchanged) {
+    const std::string drive = tree.path("c").string();
+    tree.makeDirectory("c/links");
+    tree.makeDirectory("c/store");
+    tree.writeFile("c/deep/.keep");
+    tree.writeFile("c/f.txt", "the drive's");
+    tree.writeFile("outside/f.txt", "outside");
+    tree.makeDirectory("outside/deep");
+    fs::create_directory_symlink(drive + "/store/data", tree.path("c/links/data"));
+    fs::create_directory_symlink(drive + "/deep", tree.path("c/turn"));
+    fs::create_symlink(drive + "/turn/../f.txt", tree.path("c/links/f.txt"));
+    // Long unchanged, so that a listing once read is kept.
+    test::setLocalTime(tree.path("c/links"), 2001, 1, 1, 12, 0);
+    DosServices& m = machine("c");
+    ASSERT_EQ(run("DIR C:\\LINKS /A-D /B /ON"), "DATA\r\nF.TXT\r\n");
+    ASSERT_EQ(m.hostPathOf("C:\\LINKS\\F.TXT"), tree.path("c/links/f.txt").string());
+    // Changes outside c/links: the link's target is made, the link on the way turned out.
+    tree.writeFile("c/store/data/new.txt", "new");
+    fs::remove(tree.path("c/turn"));
+    fs::create_directory_symlink(tree.path("outside/deep"), tree.path("c/turn"));
+    test::setLocalTime(tree.path("c/links"), 2001, 1, 1, 12, 0);
+    EXPECT_EQ(run("DIR C:\\LINKS /AD /B"), "DATA\r\n");
+    m.errorTrap.lastError = 0;
+    m.changeDirectory("C:\\LINKS\\DATA");
+    EXPECT_EQ(m.errorTrap.lastError, 0);
+    EXPECT_EQ(run("DIR C:\\LINKS\\DATA /B"), "NEW.TXT\r\n");
+    // It leads out now: no host path, which would open the file outside.
+    const std::optional<std::string> host = m.hostPathOf("C:\\LINKS\\F.TXT");
+    EXPECT_EQ(host, std::nullopt) << test::fileContents(host.value_or(""));
+}
+
 }  // namespace
 }  // namespace fileopen

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos/parallel.h"
+#include "support/timelimit.h"
 
 namespace fileopen {
 namespace {
@@ -135,6 +137,37 @@ TEST(WorkerPool, SortsInParallelAsASerialSortDoes) {
         EXPECT_EQ(sorted, expected);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+}
+
+// Memory may run out in any piece, on whichever thread works it (the names of a
+// listing, the links among its entries): the caller gets the std::bad_alloc, to
+// report it as the DOS machine's error 7, instead of the process ending in
+// std::terminate; and the pool goes on serving.
+TEST(WorkerPool, MemoryThatRunsOutInAPieceReachesTheCaller) {
+    const int result = test::resultWithin(10, [] {
+        WorkerPool workers;
+        const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+        try {
+            workers.forEachPiece(cores * 4, 1, [](std::size_t, std::size_t) {
+                // Long enough for every thread to take a piece.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                throw std::bad_alloc();
+            });
+            return 1;
+        } catch (const std::bad_alloc&) {
+        }
+        std::vector<std::atomic<int>> worked(100000);
+        workers.forEachPiece(worked.size(), 1000, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                worked[i].fetch_add(1);
+            }
+        });
+        const bool once = std::all_of(worked.begin(), worked.end(),
+                                      [](const std::atomic<int>& times) { return times == 1; });
+        return once ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "-1: ended abnormally (std::terminate) or hung; 1: nothing thrown; "
+                            "2: the pool works items twice or not at all after it";
 }
 
 }  // namespace

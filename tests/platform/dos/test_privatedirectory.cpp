@@ -97,6 +97,23 @@ TEST_F(PrivateDirectoryTest, ADriveRelativePathKeepsReachingIt) {
     EXPECT_FALSE(tree.exists("t/AB12CD"));
 }
 
+// It and the files in it get the DOS names they were made under in UTF-8 as their
+// host names, as every new entry does; no listing shows it under that name either.
+TEST_F(PrivateDirectoryTest, ItAndItsFilesGetTheirDosNamesInUtf8) {
+    DosServices& m = machine("c");
+    const std::string directory = "C:\\PUB\\SCRATCH\\\x8EX12CD";
+    ASSERT_TRUE(m.makePrivateDirectory(directory));
+    writeScratch(m, directory + "\\\x84.tmp");
+    EXPECT_EQ(tree.readFile("c/pub/scratch/\u00C4X12CD/\u00E4.tmp"), "listing\r\n");
+    const std::string listing = run("DIR C:\\PUB\\SCRATCH /A");
+    EXPECT_EQ(listing.find("X12CD"), std::string::npos) << listing;
+    m.deleteFile(directory + "\\\x84.tmp");
+    EXPECT_FALSE(tree.exists("c/pub/scratch/\u00C4X12CD/\u00E4.tmp"));
+    m.removeDirectory(directory);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
+    EXPECT_FALSE(tree.exists("c/pub/scratch/\u00C4X12CD"));
+}
+
 TEST_F(PrivateDirectoryTest, NoListingShowsItAndNoPathEntersIt) {
     DosServices& m = machine("c");
     ASSERT_TRUE(m.makePrivateDirectory("C:\\PUB\\SCRATCH\\AB12CD"));
