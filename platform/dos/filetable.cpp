@@ -17,6 +17,8 @@ namespace fileopen {
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{64} * 1024;
+// The first read of a text file, enough for most that the dialog reads whole.
+constexpr std::size_t firstBlockSize = std::size_t{8} * 1024;
 // Record files are read a window at a time, so a small block keeps the cost of
 // a drawing the same however long the file is.
 constexpr std::size_t recordBlockSize = 4096;
@@ -32,10 +34,11 @@ int fill(TextReader& file) {
     if (file.used < file.buffer.size() || file.hostEnd) {
         return 0;
     }
-    file.buffer.resize(blockSize);
+    const std::size_t wanted = file.longFile ? blockSize : firstBlockSize;
+    file.buffer.resize(wanted);
     file.used = 0;
     for (;;) {
-        const ssize_t count = read(file.fd, file.buffer.data(), blockSize);
+        const ssize_t count = read(file.fd, file.buffer.data(), wanted);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -46,6 +49,7 @@ int fill(TextReader& file) {
         }
         file.buffer.resize(static_cast<std::size_t>(count));
         file.hostEnd = count == 0;
+        file.longFile = file.longFile || static_cast<std::size_t>(count) == wanted;
         return 0;
     }
 }
