@@ -1,9 +1,12 @@
 #include "platform/dos/dircommand.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -225,53 +228,134 @@ constexpr std::size_t linesPerStep = 32768;
 
 // Entry lines made in one piece of work: enough to be worth a thread.
 constexpr std::size_t linesPiece = 2048;
+// What a piece writes at a time.
+constexpr std::size_t linesBlock = std::size_t{16} * 1024;
+
+// Where the output goes to a regular file that is not appended to: its position,
+// once what is pending has been written; -1 for the screen, a device or pipe, an
+// appending redirection, or an output that has failed.
+off_t placeInOutputFile(CommandOutput& result) {
+    struct stat status {};
+    if (result.file < 0 || fstat(result.file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return -1;
+    }
+    const int flags = fcntl(result.file, F_GETFL);
+    if (flags < 0 || (flags & O_APPEND) != 0) {
+        return -1;
+    }
+    passOnOutput(result, true);
+    return result.writeError == 0 ? lseek(result.file, 0, SEEK_CUR) : -1;
+}
+
+// Writes all of `data` at `offset`; a DOS code when it cannot.
+int writeAllAt(int fd, std::string_view data, off_t offset) {
+    while (!data.empty()) {
+        const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return dosCodeForFile(errno);
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return 0;
+}
+
+// A piece of a step's lines, written straight into the output file at its place.
+struct LinePiece {
+    off_t at = 0;             // where its lines begin in the file
+    int error = 0;            // the DOS code of its first write that failed
+    off_t failedAt = 0;       // where that write began
+    std::uint64_t bytes = 0;  // the bytes its entries hold
+};
 
 // The lines of the plan's entries [start, end), whose entry numbers are `step`,
-// passed on block by block; gives the bytes the entries hold. The lines are made
-// side by side in pieces where `local` can cover the times of the step (at most a
-// day of host time to learn for each line), else one after another.
+// made side by side in pieces and written by each piece at its place in the
+// output file, at `place`; gives the bytes the entries hold.
+std::uint64_t writeStepLinesInPlace(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                                    std::size_t start,
+                                    const std::function<const EntryStatus&(std::size_t)>& statusAt,
+                                    const LocalTimes& local, off_t place, CommandOutput& result) {
+    const std::size_t count = step.size();
+    const std::size_t pieces = count / linesPiece;
+    const auto firstOf = [&](std::size_t piece) { return count * piece / pieces; };
+    std::vector<LinePiece> parts(pieces + 1);
+    parts[0].at = place;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        off_t length = 0;
+        for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+            length += static_cast<off_t>(
+                entryLineLength(plan.directory.entries[step[j]], statusAt(start + j)));
+        }
+        parts[piece + 1].at = parts[piece].at + length;
+    }
+    plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+        std::string lines;
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            LinePiece& part = parts[piece];
+            TimeText times(&local);
+            off_t at = part.at;
+            const auto write = [&] {
+                if (part.error == 0 && !lines.empty()) {
+                    part.error = writeAllAt(result.file, lines, at);
+                    part.failedAt = at;
+                    at += static_cast<off_t>(lines.size());
+                }
+                lines.clear();
+            };
+            for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+                const EntryStatus& entryStatus = statusAt(start + j);
+                appendEntryLine(lines, plan.directory.entries[step[j]], entryStatus, times);
+                part.bytes += static_cast<std::uint64_t>(entryStatus.size);
+                if (lines.size() >= linesBlock) {
+                    write();
+                }
+            }
+            write();
+        }
+    });
+    std::uint64_t bytes = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        bytes += parts[piece].bytes;
+        if (parts[piece].error != 0) {
+            // As if written one after another: nothing after the write that failed.
+            result.writeError = parts[piece].error;
+            if (ftruncate(result.file, parts[piece].failedAt) == 0) {
+                lseek(result.file, parts[piece].failedAt, SEEK_SET);
+            }
+            return bytes;
+        }
+    }
+    lseek(result.file, parts[pieces].at, SEEK_SET);
+    return bytes;
+}
+
+// The lines of the plan's entries [start, end), whose entry numbers are `step`,
+// passed on block by block; gives the bytes the entries hold. Where the output
+// goes to a file and `local` covers the times of the step (at most a day of host
+// time to learn for each line), the lines are made side by side and written in
+// place; else one after another.
 std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
                               std::size_t start,
                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
                               LocalTimes& local, TimeText& times, CommandOutput& result) {
     const std::size_t count = step.size();
-    const std::size_t pieces = count / linesPiece;
-    std::uint64_t bytes = 0;
-    const auto oldest = [&]() {
+    if (count / linesPiece >= 2) {
         std::time_t first = statusAt(start).modified;
         std::time_t last = first;
         for (std::size_t k = start; k < start + count; ++k) {
             first = std::min(first, statusAt(k).modified);
             last = std::max(last, statusAt(k).modified);
         }
-        return std::pair(first, last);
-    };
-    if (pieces >= 2) {
-        if (const auto [first, last] = oldest(); local.cover(first, last, count)) {
-            std::vector<std::string> texts(pieces);
-            std::vector<std::uint64_t> sums(pieces, 0);
-            plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t piece = begin; piece < end; ++piece) {
-                    TimeText pieceTimes(&local);
-                    const std::size_t from = count * piece / pieces;
-                    const std::size_t to = count * (piece + 1) / pieces;
-                    for (std::size_t j = from; j < to; ++j) {
-                        const EntryStatus& entryStatus = statusAt(start + j);
-                        appendEntryLine(texts[piece], plan.directory.entries[step[j]], entryStatus,
-                                        pieceTimes);
-                        sums[piece] += static_cast<std::uint64_t>(entryStatus.size);
-                    }
-                }
-            });
-            for (std::size_t piece = 0; piece < pieces; ++piece) {
-                result.output.append(texts[piece]);
-                std::string().swap(texts[piece]);
-                bytes += sums[piece];
-                passOnOutput(result, false);
+        if (local.cover(first, last, count)) {
+            if (const off_t place = placeInOutputFile(result); place >= 0) {
+                return writeStepLinesInPlace(plan, step, start, statusAt, local, place, result);
             }
-            return bytes;
         }
     }
+    std::uint64_t bytes = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const EntryStatus& entryStatus = statusAt(start + j);
         appendEntryLine(result.output, plan.directory.entries[step[j]], entryStatus, times);

@@ -243,6 +243,20 @@ void appendEntryLine(std::string& out, const HostEntry& entry, const EntryStatus
     appendTimeAndLineEnd(out, status.modified, times);
 }
 
+std::size_t entryLineLength(const HostEntry& entry, const EntryStatus& status) {
+    std::size_t sizeText = 1;  // digits with their commas
+    if (!entry.isDirectory()) {
+        std::size_t digits = 1;
+        for (auto rest = static_cast<std::uint64_t>(status.size); rest >= 10; rest /= 10) {
+            ++digits;
+        }
+        sizeText = digits + (digits - 1) / 3;
+    }
+    constexpr std::size_t nameFields = 8 + 1 + 3;
+    constexpr std::size_t timeAndEnd = 1 + 16 + lineEnd.size();
+    return nameFields + std::max(sizeText, sizeWidth) + timeAndEnd;
+}
+
 void appendDotLine(std::string& out, std::string_view name, std::time_t modified, TimeText& times) {
     appendNameFields(out, name, "");
     out.append(directoryColumn);

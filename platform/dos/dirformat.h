@@ -59,6 +59,8 @@ void appendHeader(std::string& out, const Drive& drive, const DirectoryPath& pat
 // An entry: name and extension fields, "<DIR>" or the size, date and time.
 void appendEntryLine(std::string& out, const HostEntry& entry, const EntryStatus& status,
                      TimeText& times);
+// The length of the line appendEntryLine makes, CR LF included.
+std::size_t entryLineLength(const HostEntry& entry, const EntryStatus& status);
 // The line of "." or "..", a directory changed at `modified`.
 void appendDotLine(std::string& out, std::string_view name, std::time_t modified, TimeText& times);
 // How many entries the listing holds with their bytes, and the bytes free.
