@@ -1,12 +1,9 @@
 #include "platform/dos/dircommand.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -114,9 +111,9 @@ constexpr std::size_t selectionPiece = 16384;
 
 // The entry numbers of the entries the filter and the mask let through, in name
 // order, or in entry order (that of the host names) when not `byName`. The
-// entries are tested side by side in pieces, twice: once to count what each
-// piece lets through, once to put it in its place, so that the selection is
-// made in one array of its final size.
+// entries are tested side by side in pieces, each marking what it lets through
+// and counting it; then each piece puts its entries in their place, so that the
+// selection is made in one array of its final size.
 std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
                                            const AttributeFilter& filter, const DosMask& mask,
                                            bool byName, WorkerPool& workers) {
@@ -125,19 +122,21 @@ std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
     const auto entryAt = [&](std::size_t k) {
         return byName ? directory.byDosName[k] : static_cast<std::uint32_t>(k);
     };
-    const auto lets = [&](std::uint32_t i) {
-        const HostEntry& entry = directory.entries[i];
-        return matchesMask(mask, entry.dos) && admits(filter, directory, entry);
+    const auto endOf = [&](std::size_t piece) {
+        return std::min(count, (piece + 1) * selectionPiece);
     };
+    std::vector<std::uint8_t> through(count);
     std::vector<std::size_t> firsts(pieces + 1, 0);  // where each piece's selection begins
     workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
-            const std::size_t last = std::min(count, (piece + 1) * selectionPiece);
-            std::size_t through = 0;
-            for (std::size_t k = piece * selectionPiece; k < last; ++k) {
-                through += lets(entryAt(k)) ? 1 : 0;
+            std::size_t let = 0;
+            for (std::size_t k = piece * selectionPiece; k < endOf(piece); ++k) {
+                const HostEntry& entry = directory.entries[entryAt(k)];
+                through[k] =
+                    matchesMask(mask, entry.dos) && admits(filter, directory, entry) ? 1 : 0;
+                let += through[k];
             }
-            firsts[piece + 1] = through;
+            firsts[piece + 1] = let;
         }
     });
     for (std::size_t piece = 0; piece < pieces; ++piece) {
@@ -146,11 +145,10 @@ std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
     std::vector<std::uint32_t> selected(firsts[pieces]);
     workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
-            const std::size_t last = std::min(count, (piece + 1) * selectionPiece);
             std::size_t at = firsts[piece];
-            for (std::size_t k = piece * selectionPiece; k < last; ++k) {
-                if (const std::uint32_t i = entryAt(k); lets(i)) {
-                    selected[at++] = i;
+            for (std::size_t k = piece * selectionPiece; k < endOf(piece); ++k) {
+                if (through[k] != 0) {
+                    selected[at++] = entryAt(k);
                 }
             }
         }
@@ -226,123 +224,66 @@ struct ListingPlan {
 // out: enough for every core, little memory.
 constexpr std::size_t linesPerStep = 32768;
 
-// Entry lines made in one piece of work: enough to be worth a thread.
-constexpr std::size_t linesPiece = 2048;
-// What a piece writes at a time.
-constexpr std::size_t linesBlock = std::size_t{16} * 1024;
+// Entry lines made in one piece of work, and in one batch of pieces side by side:
+// enough to be worth a thread, and a batch's text is little memory.
+constexpr std::size_t linesPiece = 512;
+constexpr std::size_t linesBatch = 8192;
 
-// Where the output goes to a regular file that is not appended to: its position,
-// once what is pending has been written; -1 for the screen, a device or pipe, an
-// appending redirection, or an output that has failed.
-off_t placeInOutputFile(CommandOutput& result) {
-    struct stat status {};
-    if (result.file < 0 || fstat(result.file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return -1;
-    }
-    const int flags = fcntl(result.file, F_GETFL);
-    if (flags < 0 || (flags & O_APPEND) != 0) {
-        return -1;
-    }
-    passOnOutput(result, true);
-    return result.writeError == 0 ? lseek(result.file, 0, SEEK_CUR) : -1;
-}
-
-// Writes all of `data` at `offset`; a DOS code when it cannot.
-int writeAllAt(int fd, std::string_view data, off_t offset) {
-    while (!data.empty()) {
-        const ssize_t written = pwrite(fd, data.data(), data.size(), offset);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return dosCodeForFile(errno);
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return 0;
-}
-
-// A piece of a step's lines, written straight into the output file at its place.
-struct LinePiece {
-    off_t at = 0;             // where its lines begin in the file
-    int error = 0;            // the DOS code of its first write that failed
-    off_t failedAt = 0;       // where that write began
-    std::uint64_t bytes = 0;  // the bytes its entries hold
-};
-
-// The lines of the plan's entries [start, end), whose entry numbers are `step`,
-// made side by side in pieces and written by each piece at its place in the
-// output file, at `place`; gives the bytes the entries hold.
-std::uint64_t writeStepLinesInPlace(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
-                                    std::size_t start,
-                                    const std::function<const EntryStatus&(std::size_t)>& statusAt,
-                                    const LocalTimes& local, off_t place, CommandOutput& result) {
-    const std::size_t count = step.size();
-    const std::size_t pieces = count / linesPiece;
-    const auto firstOf = [&](std::size_t piece) { return count * piece / pieces; };
-    std::vector<LinePiece> parts(pieces + 1);
-    parts[0].at = place;
+// The lines of the plan's entries `step[from, to)`, the first of them entry
+// `start + from` of the plan, made side by side in pieces, each written at its
+// place at the end of the output (the lengths are known beforehand); gives the
+// bytes the entries hold.
+std::uint64_t appendBatchLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                               std::size_t start, std::size_t from, std::size_t to,
+                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
+                               const LocalTimes& local, CommandOutput& result) {
+    const std::size_t pieces = std::max<std::size_t>((to - from) / linesPiece, 1);
+    const auto firstOf = [&](std::size_t piece) { return from + (to - from) * piece / pieces; };
+    std::vector<std::size_t> ends(pieces + 1, result.output.size());
     for (std::size_t piece = 0; piece < pieces; ++piece) {
-        off_t length = 0;
+        std::size_t length = 0;
         for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-            length += static_cast<off_t>(
-                entryLineLength(plan.directory.entries[step[j]], statusAt(start + j)));
+            length += entryLineLength(plan.directory.entries[step[j]], statusAt(start + j));
         }
-        parts[piece + 1].at = parts[piece].at + length;
+        ends[piece + 1] = ends[piece] + length;
     }
+    result.output.resize(ends[pieces]);
+    char* const out = result.output.data();
+    std::vector<std::uint64_t> sums(pieces, 0);
     plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-        std::string lines;
+        std::string line;
         for (std::size_t piece = begin; piece < end; ++piece) {
-            LinePiece& part = parts[piece];
             TimeText times(&local);
-            off_t at = part.at;
-            const auto write = [&] {
-                if (part.error == 0 && !lines.empty()) {
-                    part.error = writeAllAt(result.file, lines, at);
-                    part.failedAt = at;
-                    at += static_cast<off_t>(lines.size());
-                }
-                lines.clear();
-            };
+            std::size_t at = ends[piece];
             for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
                 const EntryStatus& entryStatus = statusAt(start + j);
-                appendEntryLine(lines, plan.directory.entries[step[j]], entryStatus, times);
-                part.bytes += static_cast<std::uint64_t>(entryStatus.size);
-                if (lines.size() >= linesBlock) {
-                    write();
-                }
+                line.clear();
+                appendEntryLine(line, plan.directory.entries[step[j]], entryStatus, times);
+                std::copy(line.begin(), line.end(), out + at);
+                at += line.size();
+                sums[piece] += static_cast<std::uint64_t>(entryStatus.size);
             }
-            write();
         }
     });
     std::uint64_t bytes = 0;
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-        bytes += parts[piece].bytes;
-        if (parts[piece].error != 0) {
-            // As if written one after another: nothing after the write that failed.
-            result.writeError = parts[piece].error;
-            if (ftruncate(result.file, parts[piece].failedAt) == 0) {
-                lseek(result.file, parts[piece].failedAt, SEEK_SET);
-            }
-            return bytes;
-        }
+    for (const std::uint64_t sum : sums) {
+        bytes += sum;
     }
-    lseek(result.file, parts[pieces].at, SEEK_SET);
     return bytes;
 }
 
-// The lines of the plan's entries [start, end), whose entry numbers are `step`,
-// passed on block by block; gives the bytes the entries hold. Where the output
-// goes to a file and `local` covers the times of the step (at most a day of host
-// time to learn for each line), the lines are made side by side and written in
-// place; else one after another.
+// The lines of the plan's entries [start, start + step.size()), whose entry
+// numbers are `step`, passed on block by block; gives the bytes the entries hold.
+// Where `local` covers the times of the step (at most a day of host time to learn
+// for each line), the lines are made side by side, a batch at a time; else one
+// after another.
 std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
                               std::size_t start,
                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
                               LocalTimes& local, TimeText& times, CommandOutput& result) {
     const std::size_t count = step.size();
-    if (count / linesPiece >= 2) {
+    std::uint64_t bytes = 0;
+    if (count >= 2 * linesPiece) {
         std::time_t first = statusAt(start).modified;
         std::time_t last = first;
         for (std::size_t k = start; k < start + count; ++k) {
@@ -350,12 +291,15 @@ std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::ui
             last = std::max(last, statusAt(k).modified);
         }
         if (local.cover(first, last, count)) {
-            if (const off_t place = placeInOutputFile(result); place >= 0) {
-                return writeStepLinesInPlace(plan, step, start, statusAt, local, place, result);
+            for (std::size_t from = 0; from < count; from += linesBatch) {
+                bytes +=
+                    appendBatchLines(plan, step, start, from, std::min(count, from + linesBatch),
+                                     statusAt, local, result);
+                passOnOutput(result, false);
             }
+            return bytes;
         }
     }
-    std::uint64_t bytes = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const EntryStatus& entryStatus = statusAt(start + j);
         appendEntryLine(result.output, plan.directory.entries[step[j]], entryStatus, times);
