@@ -147,11 +147,32 @@ void appendTimeAndLineEnd(std::string& out, std::time_t modified, TimeText& time
     out.append(lineEnd);
 }
 
+// The first second in (low, high] whose offset is no longer `before`, where the
+// offset at `low` is `before` and at `high` another; nullopt where the library
+// cannot tell.
+std::optional<std::time_t> changeBetween(std::time_t low, std::time_t high, long before) {
+    while (high - low > 1) {
+        const std::time_t middle = low + (high - low) / 2;
+        const std::optional<long> there = offsetAt(middle);
+        if (!there) {
+            return std::nullopt;
+        }
+        (*there == before ? low : high) = middle;
+    }
+    return high;
+}
+
 }  // namespace
 
 bool LocalTimes::cover(std::time_t first, std::time_t last, std::size_t budget) {
     if (first >= first_ && last <= last_) {
         return true;
+    }
+    // Times millions of years away (a file system may keep any 64-bit second) are
+    // left to the library, so that no day count here can overflow.
+    constexpr std::time_t farthest = std::time_t{1} << 50;
+    if (first < -farthest || last > farthest) {
+        return false;
     }
     first = std::min(first, last_ >= first_ ? first_ : first);
     last = std::max(last, last_ >= first_ ? last_ : last);
@@ -173,18 +194,11 @@ bool LocalTimes::cover(std::time_t first, std::time_t last, std::size_t budget) 
         if (!before) {
             offsets.push_back({start, *offset});
         } else if (*offset != *before) {
-            // The first second of the new offset, in (previous reading, time].
-            std::time_t low = previous;
-            std::time_t high = time;
-            while (high - low > 1) {
-                const std::time_t middle = low + (high - low) / 2;
-                const std::optional<long> there = offsetAt(middle);
-                if (!there) {
-                    return false;
-                }
-                (*there == *before ? low : high) = middle;
+            const std::optional<std::time_t> change = changeBetween(previous, time, *before);
+            if (!change) {
+                return false;
             }
-            offsets.push_back({high, *offset});
+            offsets.push_back({*change, *offset});
         }
         before = offset;
         previous = time;

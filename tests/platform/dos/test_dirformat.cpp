@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,13 +85,16 @@ TEST_F(DirDates, LocalTimesOverASpanAreTheLibrarysOwn) {
     }
 }
 
-// A span whose days are more than the budget is left to the library.
+// A span whose days are more than the budget, or that reaches millions of years
+// away, is left to the library.
 TEST_F(DirDates, LocalTimesKeepToTheirBudget) {
     constexpr std::time_t day = 86400;
     LocalTimes local;
     EXPECT_FALSE(local.cover(0, 100 * day, 50));
     EXPECT_TRUE(local.cover(0, 100 * day, 101));
     EXPECT_TRUE(local.cover(50 * day, 60 * day, 0)) << "within what is covered";
+    EXPECT_FALSE(local.cover(std::numeric_limits<std::time_t>::min(), 0, 1000000));
+    EXPECT_FALSE(local.cover(0, std::numeric_limits<std::time_t>::max(), 1000000));
 }
 
 }  // namespace
