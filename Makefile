@@ -56,7 +56,7 @@ clean:
 # Benchmarks and whole-process figures beside dialog and mc (bench/run); never part of test.
 # Sizes 100, 10,000 and 100,000 files, and 2,000 files on a slow mount; a million is opt-in:
 #   BENCH_SIZES="100 10000 100000 1000000" make bench
-# BENCH_RUNS, BENCH_FIXTURES, BENCH_SLOW... and BENCH_SKIP_GBENCH as bench/run --help says.
+# BENCH_RUNS, BENCH_FIXTURES, BENCH_SLOW..., BENCH_LOAD... and BENCH_SKIP_GBENCH as bench/run --help says.
 # Draws the figures into docs/bench-*.svg.
 .PHONY: bench
 bench:

@@ -37,6 +37,14 @@ KEYS = {
 }
 
 
+def switches_between(before, after):
+    """The switches of a window from the counts by thread at its start and end: of
+    the threads alive at its end, those since the start (or their own start); a
+    thread that ended inside it counts as one, the wake-up in which it ended."""
+    return (sum(count - before.get(thread, 0) for thread, count in after.items())
+            + sum(1 for thread in before if thread not in after))
+
+
 class Child:
     def __init__(self, argv):
         self.start = time.monotonic()
@@ -94,35 +102,36 @@ class Child:
         return self.now()
 
     def cpu_seconds(self):
-        """Processor time of all threads alive now (of the whole process from
-        /proc/PID/stat, in clock ticks, where the kernel keeps no schedstat)."""
+        """Processor time of each thread alive now, by thread (of the whole process
+        from /proc/PID/stat, in clock ticks, where the kernel keeps no schedstat)."""
         paths = glob.glob(f"/proc/{self.pid}/task/*/schedstat")
         if not paths:
             with open(f"/proc/{self.pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-        total = 0
+            return {"all": (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")}
+        seconds = {}
         for path in paths:
             try:
                 with open(path) as f:
-                    total += int(f.read().split()[0])
+                    seconds[path.split("/")[4]] = int(f.read().split()[0]) / 1e9
             except OSError:
                 pass  # the thread has ended
-        return total / 1e9
+        return seconds
 
     def context_switches(self):
-        """Voluntary and involuntary switches, summed over the threads alive now."""
-        total = 0
+        """Voluntary and involuntary switches of each thread alive now, by thread."""
+        switches = {}
         for path in glob.glob(f"/proc/{self.pid}/task/*/status"):
             try:
                 with open(path) as f:
                     for line in f:
                         if line.startswith(("voluntary_ctxt_switches:",
                                             "nonvoluntary_ctxt_switches:")):
-                            total += int(line.split()[1])
+                            thread = path.split("/")[4]
+                            switches[thread] = switches.get(thread, 0) + int(line.split()[1])
             except OSError:
                 pass  # the thread has ended
-        return total
+        return switches
 
     def threads(self):
         return len(glob.glob(f"/proc/{self.pid}/task/*"))
@@ -171,8 +180,11 @@ def main():
         started = time.monotonic()
         while time.monotonic() - started < IDLE_SECONDS:
             child.read(IDLE_SECONDS - (time.monotonic() - started))
-        result["idle_switches"] = child.context_switches() - switches
-        result["idle_percent"] = 100 * (child.cpu_seconds() - cpu) / (time.monotonic() - started)
+        result["idle_switches"] = switches_between(switches, child.context_switches())
+        # Of the threads alive at the end; one that ended inside the window takes
+        # its processor time in it along.
+        spent = sum(t - cpu.get(thread, 0) for thread, t in child.cpu_seconds().items())
+        result["idle_percent"] = 100 * spent / (time.monotonic() - started)
         result["threads"] = child.threads()
 
         for key in options.before:

@@ -25,6 +25,10 @@ SLOW_PROGRAMS = ["fileopen", "dialog"]
 SLOW_DRAWN_TO_DIALOG = 0.25  # at most, fileopen's time to a drawn list over dialog's
 SLOW_DRAWN_AIM = 0.15
 SLOW_REQUESTS_PER_ENTRY = 1.5  # at most, fileopen's metadata requests per entry
+# Under load: fileopen and dialog beside busy processes, twice as many as cores.
+LOAD_PROGRAMS = ["fileopen", "dialog"]
+LOAD_DRAWN_TO_DIALOG = 0.6  # at most, at 100,000 files
+LOAD_TARGET_SIZE = 100000
 
 
 def code_version():
@@ -86,6 +90,24 @@ def load_slow(results):
             slow[(listing, "ls -ln")] = dict({"drawn_ms": ls["ls_ln_ms"]},
                                              **requests_figures(ls["requests"], entries))
     return slow
+
+
+def load_loaded(results):
+    """The settings of the runs under load and, per program and size, the figures
+    of its runs: {"settings": ..., (program, size): ...}."""
+    path = os.path.join(results, "load.json")
+    if not os.path.exists(path):
+        return {"settings": {"busy": 0}}
+    with open(path) as f:
+        loaded = {"settings": json.load(f)}
+    if loaded["settings"]["busy"] == 0:
+        return loaded
+    for size in loaded["settings"]["sizes"]:
+        for program in LOAD_PROGRAMS:
+            runs = load_runs(results, f"load-{size}", program)
+            if runs:
+                loaded[(program, size)] = figures(runs)
+    return loaded
 
 
 def requests_figures(counts, entries):
@@ -244,6 +266,43 @@ def print_slow(slow):
     table("slow mount: ratios of fileopen to dialog", ["ratio"] + header[1:], rows)
 
 
+def print_loaded(loaded):
+    settings = loaded["settings"]
+    if settings["busy"] == 0:
+        print("\nunder load: not run (BENCH_LOAD=0)")
+        return
+    sizes = settings["sizes"]
+    print(f"\nunder load: {settings['busy']} busy processes, each in a session of its own, on"
+          f" {settings['cores']} cores; medians of {settings['runs']} runs")
+    header = ["program"] + [f"{s:,} files" for s in sizes]
+    def cell(program, size, key, digits=1):
+        return text(loaded.get((program, size), {}).get(key), digits)
+    rows = [[p] + [cell(p, s, "drawn_ms") for s in sizes] for p in LOAD_PROGRAMS]
+    rows.append(["fileopen/dialog"] + [
+        text(ratio(loaded.get(("fileopen", s), {}).get("drawn_ms"),
+                   loaded.get(("dialog", s), {}).get("drawn_ms")), 2) for s in sizes])
+    table("under load: time to a drawn list (ms)", header, rows)
+
+
+def loaded_targets(loaded):
+    """(target, where, check or None where it was not run) under load."""
+    settings = loaded["settings"]
+    size = LOAD_TARGET_SIZE
+    name = (f"under load ({settings['busy']} busy on {settings.get('cores', '-')} cores): "
+            f"time to a drawn list <= {LOAD_DRAWN_TO_DIALOG} of dialog's")
+    if settings["busy"] == 0 or size not in settings["sizes"]:
+        return [(f"under load: time to a drawn list <= {LOAD_DRAWN_TO_DIALOG} of dialog's",
+                 f"{size:,}", None)]
+
+    def check():
+        a = loaded.get(("fileopen", size), {}).get("drawn_ms")
+        b = loaded.get(("dialog", size), {}).get("drawn_ms")
+        r = ratio(a, b)
+        return ("-", None) if r is None else (f"{text(a)} / {text(b)} ms = {r:.3f}",
+                                               r <= LOAD_DRAWN_TO_DIALOG)
+    return [(name, f"{size:,}", check)]
+
+
 def print_gbench(gbench, sizes):
     if not gbench:
         return
@@ -360,11 +419,11 @@ def targets(sizes):
     return rows
 
 
-def print_targets(data, sizes, slow):
+def print_targets(data, sizes, slow, loaded):
     rows, counts = [], {"holds": 0, "FAILS": 0, "not run": 0, "no figure": 0}
     checks = [(name, f"{size:,}", (lambda c=check, s=size: c(data, s)) if size in sizes else None)
               for name, size, check in targets(sizes)]
-    for name, files, check in checks + slow_targets(slow):
+    for name, files, check in checks + slow_targets(slow) + loaded_targets(loaded):
         if check is None:
             figure, verdict = "-", "not run"
         else:
@@ -384,12 +443,14 @@ def main():
         with open(os.path.join(results, str(s), "ls.json")) as f:
             floors[s] = json.load(f)
     slow = load_slow(results)
+    loaded = load_loaded(results)
     print(code_version()["text"])
     print_figures(data, floors, sizes)
     print_ratios(data, sizes)
     print_slow(slow)
+    print_loaded(loaded)
     print_gbench(load_gbench(results), sizes)
-    print_targets(data, sizes, slow)
+    print_targets(data, sizes, slow, loaded)
 
 
 if __name__ == "__main__":

@@ -124,6 +124,19 @@ struct Dialog {
 };
 
 // Driver (driver.cpp)
+// numerator / denominator (denominator > 0) rounded to the nearest integer,
+// halves to even: the rounding of the record counts and the title's column.
+constexpr std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    std::int64_t rest = numerator % denominator;
+    if (rest < 0) {
+        --quotient;
+        rest += denominator;
+    }
+    const bool odd = quotient % 2 != 0;
+    return 2 * rest > denominator || (2 * rest == denominator && odd) ? quotient + 1 : quotient;
+}
+
 // Where a dialog call starts: a DOS directory path ("" for none), and a DOS name
 // in it that the name field holds instead of the mask ("" for none).
 struct DialogStart {

@@ -1,5 +1,4 @@
 // The dialog frame: title bar, boxes, labels and the button row.
-#include <cmath>
 #include <string>
 
 #include "dialog/dialog.h"
@@ -48,7 +47,7 @@ void drawPaneBox(Console& console, const DialogLayout& layout, int entryColumn) 
 
 // left + (40 - length) / 2, rounded to the nearest column, halves to even.
 int titleColumn(int left, int titleLength) {
-    return static_cast<int>(std::nearbyint(left + (40 - titleLength) / 2.0));
+    return static_cast<int>(roundedQuotient(2 * left + 40 - titleLength, 2));
 }
 
 void drawFrame(Dialog& dialog) {

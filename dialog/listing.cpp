@@ -1,6 +1,5 @@
 // Listing and record files: the interpreter lists the directory into raw listings,
 // which become files of 14-byte records (12 characters of entry text, CR LF).
-#include <cmath>
 #include <string>
 
 #include "dialog/dialog.h"
@@ -11,7 +10,7 @@ namespace fileopen {
 
 namespace {
 
-constexpr double recordSize = 14.0;
+constexpr std::int64_t recordSize = 14;
 constexpr int headerItems = 5;
 
 // File numbers start at 0, "not open", so that a step whose file could not be
@@ -25,7 +24,7 @@ std::int64_t recordCount(DosServices& dos, int recordFile, std::int64_t previous
     if (!length) {
         return previous;
     }
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(*length) / recordSize));
+    return roundedQuotient(*length, recordSize);
 }
 
 void writeDriveEntries(DosServices& dos, int recordFile) {

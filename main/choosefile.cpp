@@ -1,6 +1,8 @@
 #include "fileopen/choosefile.h"
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -23,10 +25,11 @@ namespace fileopen {
 
 namespace {
 
+// The working directory, "" when it cannot be told. Through getcwd rather than
+// std::filesystem, which would bring the C++ locales into the program's memory.
 std::string workingDirectory() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
+    const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+    return path != nullptr ? std::string(path.get()) : std::string();
 }
 
 // Memory that ran out outside the dialog, where no report is on the screen: the

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -71,7 +70,7 @@ constexpr std::string_view helpText =
 
 // Writes what a request other than the dialog prints; 1 when it cannot be written.
 int printAndEnd(std::string_view text) {
-    std::cout << text;
+    fileopen::writeToStandardOutput(text);
     return fileopen::reportedOutputProblem("fileopen", "") ? statusError : 0;
 }
 
@@ -93,7 +92,7 @@ std::string outputFor(const std::optional<fileopen::Choice>& choice,
 
 // Says what went wrong on standard error, "fileopen: <message>"; returns the status.
 int reportFailure(const std::string& message, int status) {
-    std::cerr << "fileopen: " << message << "\n";
+    fileopen::writeToStandardError("fileopen: " + message + "\n");
     return status;
 }
 
@@ -136,7 +135,7 @@ int runDialog(fileopen::DosMachine& dos, const FileopenCommandLine& options) {
                                  "drive, or not a valid DOS name)",
                              statusError);
     }
-    std::cout << outputFor(choice, options, outputIsTerminal);
+    fileopen::writeToStandardOutput(outputFor(choice, options, outputIsTerminal));
     return fileopen::reportedOutputProblem("fileopen", "the result") ? statusError : status;
 }
 

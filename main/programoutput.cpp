@@ -5,9 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace fileopen {
+
+void writeToStandardOutput(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void writeToStandardError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 std::string standardOutputProblem() {
     // std::cout keeps no buffer of its own while it is synchronised with stdio.
@@ -27,8 +34,8 @@ bool reportedOutputProblem(std::string_view program, std::string_view what) {
         return false;
     }
     const std::string written = what.empty() ? "" : std::string(what) + " ";
-    std::cerr << std::string(program) + ": cannot write " + written +
-                     "to standard output: " + problem + "\n";
+    writeToStandardError(std::string(program) + ": cannot write " + written +
+                         "to standard output: " + problem + "\n");
     return true;
 }
 

@@ -6,6 +6,12 @@
 
 namespace fileopen {
 
+// Writes text to standard output or standard error through the C streams: the
+// programs need no iostreams, whose locale machinery would take its share of
+// resident memory in every run.
+void writeToStandardOutput(std::string_view text);
+void writeToStandardError(std::string_view text);
+
 // Flushes standard output (the C stream, which std::cout writes through); "" when
 // everything written to it arrived, else the reason it did not, such as
 // "No space left on device".

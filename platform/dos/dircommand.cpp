@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dirformat.h"
@@ -14,6 +18,7 @@
 #include "platform/dos/fileservices.h"
 #include "platform/dos/hosterrors.h"
 #include "platform/dos/masks.h"
+#include "platform/dos/parallel.h"
 
 namespace fileopen {
 
@@ -101,27 +106,53 @@ bool admits(const AttributeFilter& filter, const HostDirectory& directory, const
     return fits(filter.directory, entry.isDirectory()) && fits(filter.hidden, hidden);
 }
 
+// Entries the selection tests in one piece of work: enough to be worth a thread.
+constexpr std::size_t selectionPiece = 16384;
+
 // The entry numbers of the entries the filter and the mask let through, in name
-// order, or in entry order (that of the host names) when not `byName`.
+// order, or in entry order (that of the host names) when not `byName`. The
+// entries are tested side by side in pieces, each marking what it lets through
+// and counting it; then each piece puts its entries in their place, so that the
+// selection is made in one array of its final size.
 std::vector<std::uint32_t> selectedEntries(const HostDirectory& directory,
                                            const AttributeFilter& filter, const DosMask& mask,
-                                           bool byName) {
-    std::vector<std::uint32_t> selected;
-    const auto select = [&](std::uint32_t i) {
-        const HostEntry& entry = directory.entries[i];
-        if (matchesMask(mask, entry.dos) && admits(filter, directory, entry)) {
-            selected.push_back(i);
-        }
+                                           bool byName, WorkerPool& workers) {
+    const std::size_t count = directory.size();
+    const std::size_t pieces = (count + selectionPiece - 1) / selectionPiece;
+    const auto entryAt = [&](std::size_t k) {
+        return byName ? directory.byDosName[k] : static_cast<std::uint32_t>(k);
     };
-    if (byName) {
-        for (const std::uint32_t i : directory.byDosName) {
-            select(i);
+    const auto endOf = [&](std::size_t piece) {
+        return std::min(count, (piece + 1) * selectionPiece);
+    };
+    std::vector<std::uint8_t> through(count);
+    std::vector<std::size_t> firsts(pieces + 1, 0);  // where each piece's selection begins
+    workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            std::size_t let = 0;
+            for (std::size_t k = piece * selectionPiece; k < endOf(piece); ++k) {
+                const HostEntry& entry = directory.entries[entryAt(k)];
+                through[k] =
+                    matchesMask(mask, entry.dos) && admits(filter, directory, entry) ? 1 : 0;
+                let += through[k];
+            }
+            firsts[piece + 1] = let;
         }
-    } else {
-        for (std::uint32_t i = 0; i < directory.size(); ++i) {
-            select(i);
-        }
+    });
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        firsts[piece + 1] += firsts[piece];
     }
+    std::vector<std::uint32_t> selected(firsts[pieces]);
+    workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            std::size_t at = firsts[piece];
+            for (std::size_t k = piece * selectionPiece; k < endOf(piece); ++k) {
+                if (through[k] != 0) {
+                    selected[at++] = entryAt(k);
+                }
+            }
+        }
+    });
     return selected;
 }
 
@@ -194,6 +225,91 @@ struct ListingPlan {
 // out: enough for every core, little memory.
 constexpr std::size_t linesPerStep = 32768;
 
+// Entry lines made in one piece of work, and in one batch of pieces side by side:
+// enough to be worth a thread, and a batch's text is little memory.
+constexpr std::size_t linesPiece = 512;
+constexpr std::size_t linesBatch = 8192;
+
+// The lines of the plan's entries `step[from, to)`, the first of them entry
+// `start + from` of the plan, made side by side in pieces, each written at its
+// place at the end of the output (the lengths are known beforehand); gives the
+// bytes the entries hold.
+std::uint64_t appendBatchLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                               std::size_t start, std::size_t from, std::size_t to,
+                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
+                               const LocalTimes& local, CommandOutput& result) {
+    const std::size_t pieces = std::max<std::size_t>((to - from) / linesPiece, 1);
+    const auto firstOf = [&](std::size_t piece) { return from + (to - from) * piece / pieces; };
+    std::vector<std::size_t> ends(pieces + 1, result.output.size());
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        std::size_t length = 0;
+        for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+            length += entryLineLength(plan.directory.entries[step[j]], statusAt(start + j));
+        }
+        ends[piece + 1] = ends[piece] + length;
+    }
+    result.output.resize(ends[pieces]);
+    char* const out = result.output.data();
+    std::vector<std::uint64_t> sums(pieces, 0);
+    plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+        std::string line;
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            TimeText times(&local);
+            std::size_t at = ends[piece];
+            for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+                const EntryStatus& entryStatus = statusAt(start + j);
+                line.clear();
+                appendEntryLine(line, plan.directory.entries[step[j]], entryStatus, times);
+                std::copy(line.begin(), line.end(), out + at);
+                at += line.size();
+                sums[piece] += static_cast<std::uint64_t>(entryStatus.size);
+            }
+        }
+    });
+    std::uint64_t bytes = 0;
+    for (const std::uint64_t sum : sums) {
+        bytes += sum;
+    }
+    return bytes;
+}
+
+// The lines of the plan's entries [start, start + step.size()), whose entry
+// numbers are `step`, passed on block by block; gives the bytes the entries hold.
+// Where `local` covers the times of the step (at most a day of host time to learn
+// for each line), the lines are made side by side, a batch at a time; else one
+// after another.
+std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                              std::size_t start,
+                              const std::function<const EntryStatus&(std::size_t)>& statusAt,
+                              LocalTimes& local, TimeText& times, CommandOutput& result) {
+    const std::size_t count = step.size();
+    std::uint64_t bytes = 0;
+    if (count >= 2 * linesPiece) {
+        std::time_t first = statusAt(start).modified;
+        std::time_t last = first;
+        for (std::size_t k = start; k < start + count; ++k) {
+            first = std::min(first, statusAt(k).modified);
+            last = std::max(last, statusAt(k).modified);
+        }
+        if (local.cover(first, last, count)) {
+            for (std::size_t from = 0; from < count; from += linesBatch) {
+                bytes +=
+                    appendBatchLines(plan, step, start, from, std::min(count, from + linesBatch),
+                                     statusAt, local, result);
+                passOnOutput(result, false);
+            }
+            return bytes;
+        }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const EntryStatus& entryStatus = statusAt(start + j);
+        appendEntryLine(result.output, plan.directory.entries[step[j]], entryStatus, times);
+        bytes += static_cast<std::uint64_t>(entryStatus.size);
+        passOnOutput(result, false);
+    }
+    return bytes;
+}
+
 // The entry lines in listing order, a step at a time, passed on block by block;
 // gives the bytes the entries hold, or a DOS code in `error`.
 std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
@@ -202,6 +318,7 @@ std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
     std::uint64_t bytes = 0;
     std::vector<std::uint32_t> step;
     std::vector<EntryStatus> status;
+    LocalTimes local;
     for (std::size_t start = 0; start < plan.size(); start += linesPerStep) {
         const std::size_t end = std::min(plan.size(), start + linesPerStep);
         step.clear();
@@ -215,14 +332,11 @@ std::uint64_t appendEntryLines(const HostTree& tree, std::string_view relative,
                 return bytes;
             }
         }
-        for (std::size_t k = start; k < end; ++k) {
-            const EntryStatus& entryStatus =
-                plan.status.empty() ? status[k - start] : plan.status[plan.position(k)];
-            appendEntryLine(result.output, plan.directory.entries[step[k - start]], entryStatus,
-                            times);
-            bytes += static_cast<std::uint64_t>(entryStatus.size);
-            passOnOutput(result, false);
-        }
+        const std::function<const EntryStatus&(std::size_t)> statusAt =
+            [&](std::size_t k) -> const EntryStatus& {
+            return plan.status.empty() ? status[k - start] : plan.status[plan.position(k)];
+        };
+        bytes += appendStepLines(plan, step, start, statusAt, local, times, result);
     }
     return bytes;
 }
@@ -262,7 +376,8 @@ void writeFullListing(const ListingTarget& target, DotEntries dots, const Listin
 // the order of the entries, which the selection then has as it stands.
 int planListing(const HostTree& tree, std::string_view relative, const DirOptions& options,
                 const DosMask& mask, ListingPlan& plan) {
-    plan.selected = selectedEntries(plan.directory, options.filter, mask, !options.order.empty());
+    plan.selected =
+        selectedEntries(plan.directory, options.filter, mask, !options.order.empty(), plan.workers);
     if (options.order.empty()) {
         return 0;
     }

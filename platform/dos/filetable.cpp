@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/dos/fileservices.h"
@@ -16,6 +17,8 @@ namespace fileopen {
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{64} * 1024;
+// The first read of a text file, enough for most that the dialog reads whole.
+constexpr std::size_t firstBlockSize = std::size_t{8} * 1024;
 // Record files are read a window at a time, so a small block keeps the cost of
 // a drawing the same however long the file is.
 constexpr std::size_t recordBlockSize = 4096;
@@ -31,10 +34,11 @@ int fill(TextReader& file) {
     if (file.used < file.buffer.size() || file.hostEnd) {
         return 0;
     }
-    file.buffer.resize(blockSize);
+    const std::size_t wanted = file.longFile ? blockSize : firstBlockSize;
+    file.buffer.resize(wanted);
     file.used = 0;
     for (;;) {
-        const ssize_t count = read(file.fd, file.buffer.data(), blockSize);
+        const ssize_t count = read(file.fd, file.buffer.data(), wanted);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -45,6 +49,7 @@ int fill(TextReader& file) {
         }
         file.buffer.resize(static_cast<std::size_t>(count));
         file.hostEnd = count == 0;
+        file.longFile = file.longFile || static_cast<std::size_t>(count) == wanted;
         return 0;
     }
 }
@@ -55,6 +60,19 @@ int startTextRead(TextReader& file) {
         return error;
     }
     return file.used == file.buffer.size() ? dosError::inputPastEnd : 0;
+}
+
+// Where the first character of `stops` lies in `text`, or text.size(): a search
+// for each stop (memchr), each within what the ones before left.
+std::size_t firstStop(std::string_view text, std::string_view stops) {
+    std::size_t first = text.size();
+    for (const char stop : stops) {
+        const void* found = std::memchr(text.data(), stop, first);
+        if (found != nullptr) {
+            first = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        }
+    }
+    return first;
 }
 
 // Appends to `text` everything up to the first character of `stops` (left unread),
@@ -69,13 +87,8 @@ int readUntil(TextReader& file, std::string_view stops, std::string& text, char&
             return 0;
         }
         const std::string_view rest = std::string_view(file.buffer).substr(file.used);
-        // A plain scan: find_first_of would search the stop set once per byte.
-        const auto* const at = std::find_if(rest.begin(), rest.end(), [stops](char c) {
-            return std::any_of(stops.begin(), stops.end(),
-                               [c](char candidate) { return c == candidate; });
-        });
-        const auto found = static_cast<std::size_t>(at - rest.begin());
-        if (at != rest.end()) {
+        const std::size_t found = firstStop(rest, stops);
+        if (found != rest.size()) {
             text.append(rest.substr(0, found));
             file.used += found;
             stop = rest[found];
@@ -283,10 +296,23 @@ int FileTable::writeText(int number, std::string_view text) {
 }
 
 int FileTable::writeLine(int number, std::string_view text) {
-    if (const int error = writeText(number, text); error != 0) {
-        return error;
+    const Lookup<TextWriter> lookup = find<TextWriter>(number);
+    if (lookup.error != 0) {
+        return lookup.error;
     }
-    return writeText(number, "\r\n");
+    // As two writes, the text and the line end, each written out when the block is
+    // full, with one look-up.
+    TextWriter& file = *lookup.file;
+    for (const std::string_view part : {text, std::string_view("\r\n")}) {
+        file.pending.append(part);
+        file.written += static_cast<std::int64_t>(part.size());
+        if (file.pending.size() >= blockSize) {
+            if (const int error = flush(file); error != 0) {
+                return error;
+            }
+        }
+    }
+    return 0;
 }
 
 FileTable::EndTest FileTable::atEnd(int number) {

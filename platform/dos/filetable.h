@@ -17,12 +17,14 @@
 
 namespace fileopen {
 
-// A text file open for reading, read ahead a block at a time.
+// A text file open for reading, read ahead a block at a time: a small one first,
+// so that a short file takes little memory, large ones once it is longer.
 struct TextReader {
     int fd = -1;
-    std::string buffer;    // bytes read ahead
-    std::size_t used = 0;  // bytes of `buffer` already delivered
-    bool hostEnd = false;  // the host file has nothing more
+    std::string buffer;     // bytes read ahead
+    std::size_t used = 0;   // bytes of `buffer` already delivered
+    bool hostEnd = false;   // the host file has nothing more
+    bool longFile = false;  // a read has filled the buffer
 };
 
 // A text file open for writing; what is written waits in `pending` until a block

@@ -1,8 +1,15 @@
 #include "platform/dos/parallel.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <exception>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -13,11 +20,61 @@ namespace {
 // How long a thread waits for the next range before it ends.
 constexpr std::chrono::milliseconds idleLife(100);
 
+// Pieces per thread: a range goes in pieces that threads take as they come, so
+// that one the system runs late holds up only a small part of it.
+constexpr std::size_t piecesPerThread = 4;
+
+std::size_t coresOfAffinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+std::string loadAverageText() {
+    const int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    std::array<char, 128> text{};
+    const ssize_t count = read(fd, text.data(), text.size());
+    close(fd);
+    return count > 0 ? std::string(text.data(), static_cast<std::size_t>(count)) : std::string();
+}
+
 std::size_t pieceBegin(std::size_t count, std::size_t pieces, std::size_t piece) {
     return count * piece / pieces;
 }
 
 }  // namespace
+
+std::size_t workingThreadsOf(std::size_t cores, std::string_view loadAverage) {
+    cores = std::max<std::size_t>(cores, 1);
+    const std::size_t fewest = (cores + 1) / 2;
+    // The fourth field: runnable threads now, a slash, all threads.
+    std::size_t at = 0;
+    for (int field = 0; field < 3; ++field) {
+        at = loadAverage.find(' ', at);
+        if (at == std::string_view::npos) {
+            return cores;
+        }
+        ++at;
+    }
+    const std::string_view rest = loadAverage.substr(at);
+    std::size_t running = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), running);
+    if (error != std::errc() || end == rest.data() + rest.size() || *end != '/' || running == 0) {
+        return cores;
+    }
+    const std::size_t others = running - 1;  // all but the thread that asks
+    return others >= cores ? fewest : std::max(fewest, cores - others);
+}
+
+std::size_t workingThreads() {
+    return workingThreadsOf(coresOfAffinity(), loadAverageText());
+}
 
 WorkerPool::~WorkerPool() {
     {
@@ -75,7 +132,10 @@ void WorkerPool::serve(std::size_t slot) {
             return;
         }
         seen = job_.generation;
-        workPieces(lock);
+        if (job_.helpersLeft > 0) {
+            --job_.helpersLeft;
+            workPieces(lock);
+        }
     }
 }
 
@@ -110,20 +170,27 @@ void WorkerPool::forEachPiece(std::size_t count, std::size_t minimumPiece,
         work(0, count);
         return;
     }
+    // As many threads as the range has pieces for, up to one per free core: a
+    // small range starts few, and a program that ends soon after has few to end.
+    const std::size_t threads = std::min(count / minimumPiece, threadsNow());
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
-    // As many threads as the range has pieces for, up to one per core: a small
-    // range starts few, and a program that ends soon after has few to end.
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    start(std::min(count / minimumPiece, cores) - 1);
-    const std::size_t pieces = std::clamp<std::size_t>(count / minimumPiece, 1, serving_ + 1);
+    start(threads - 1);
+    const std::size_t helpers = std::min(serving_, threads - 1);
     job_.work = &work;
     job_.count = count;
-    job_.pieces = pieces;
+    job_.pieces = std::clamp<std::size_t>(count / minimumPiece, 1, (helpers + 1) * piecesPerThread);
     job_.nextPiece = 0;
     job_.piecesDone = 0;
     job_.failure = nullptr;
+    job_.helpersLeft = helpers;
     ++job_.generation;
-    workWaiting_.notify_all();
+    for (std::size_t helper = 0; helper < helpers; ++helper) {
+        workWaiting_.notify_one();
+    }
     workPieces(lock);
     jobDone_.wait(lock, [this] { return job_.piecesDone == job_.pieces; });
     if (job_.failure) {

@@ -1,6 +1,6 @@
-// Work over a range of independent items, spread over the processor's cores by
-// threads that are started when work needs them and end when none has come for
-// a while.
+// Work over a range of independent items, spread over the processor's free cores
+// by threads that are started when work needs them and end when none has come
+// for a while.
 #pragma once
 
 #include <algorithm>
@@ -9,31 +9,55 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fileopen {
 
+// The threads to split work over now: the cores the calling thread may run on
+// (its affinity) that no other runnable thread of the system holds (the running
+// count of /proc/loadavg, which counts the calling thread too), but no fewer than
+// half of those cores. A thread on a core that others hold still gets its share
+// of it, while every thread more is one more that the end of a range may wait
+// for: with twice as many busy processes as cores, half the cores did best
+// (ahead of all of them, and far ahead of one).
+std::size_t workingThreads();
+
+// The same from the text of /proc/loadavg ("0.50 0.40 0.30 RUNNING/ALL LAST"),
+// for a process that may run on `cores` cores; all of them when the text does
+// not tell.
+std::size_t workingThreadsOf(std::size_t cores, std::string_view loadAverage);
+
 class WorkerPool {
   public:
-    WorkerPool() = default;
+    // The threads to work on are counted by workingThreads, or by `threadsNow`
+    // where given.
+    explicit WorkerPool(std::function<std::size_t()> threadsNow = workingThreads)
+        : threadsNow_(std::move(threadsNow)) {}
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool();
 
     // Calls work(begin, end) on contiguous pieces that together cover [0, count)
-    // once, side by side on up to one thread per core (the calling thread among
-    // them), each piece at least minimumPiece items long; a small range is worked
-    // in the calling thread alone. Each item belongs to exactly one piece, so
-    // results stored by item do not depend on the split. Threads are started as
-    // ranges need them and wait for the next one for a short while (the steps of
-    // one listing follow each other closely), then end, so that an idle program
-    // holds no threads; when none can be started the calling thread works every
-    // piece itself. An exception that leaves the work (std::bad_alloc where memory
-    // runs out) ends its piece; the other pieces are still worked, and once all
-    // are done the first exception is thrown to the caller.
+    // once, side by side on up to one thread per free core (the calling thread
+    // among them), each piece at least minimumPiece items long; a small range is
+    // worked in the calling thread alone. There are a few pieces per thread, each
+    // taken by the next thread that is free, so that a thread the system runs
+    // late holds up little. Each item belongs to exactly one piece, so results
+    // stored by item do not depend on the split. Threads are started as ranges
+    // need them and wait for the next one for a short while (the steps of one
+    // listing follow each other closely), then end, so that an idle program holds
+    // no threads; when none can be started the calling thread works every piece
+    // itself. An exception that leaves the work (std::bad_alloc where memory runs
+    // out) ends its piece; the other pieces are still worked, and once all are
+    // done the first exception is thrown to the caller.
     void forEachPiece(std::size_t count, std::size_t minimumPiece,
                       const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+    // The threads a range would be worked on now, the calling one among them.
+    std::size_t threadsNow() const { return std::max<std::size_t>(threadsNow_(), 1); }
 
   private:
     struct Job {
@@ -42,6 +66,7 @@ class WorkerPool {
         std::size_t pieces = 0;
         std::size_t nextPiece = 0;
         std::size_t piecesDone = 0;
+        std::size_t helpersLeft = 0;  // threads of the pool that may still join in
         std::size_t generation = 0;
         std::exception_ptr failure;  // the first exception a piece threw
     };
@@ -53,6 +78,7 @@ class WorkerPool {
     // Works pieces of the job until none is left; called with the lock held.
     void workPieces(std::unique_lock<std::mutex>& lock);
 
+    std::function<std::size_t()> threadsNow_;
     std::vector<std::thread> threads_;
     std::vector<bool> ended_;        // by slot of threads_: its thread has left serve()
     std::size_t serving_ = 0;        // threads in serve(), waiting or working
@@ -71,7 +97,11 @@ template <typename Iterator, typename Before>
 void sortInParallel(WorkerPool& workers, Iterator first, Iterator last, Before before) {
     constexpr std::size_t smallestPart = std::size_t{1} << 12;
     const auto count = static_cast<std::size_t>(last - first);
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    if (count < 2 * smallestPart) {
+        std::sort(first, last, before);
+        return;
+    }
+    const std::size_t cores = workers.threadsNow();
     std::vector<std::size_t> bounds{0, count};
     while (bounds.size() - 1 < cores && count / (bounds.size() - 1) >= 2 * smallestPart) {
         const std::size_t parts = bounds.size() - 1;

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/dos/bigarray.h"
 #include "platform/dos/parallel.h"
 #include "platform/dos/shortnamebytes.h"
 #include "platform/dos/shortnametext.h"
@@ -159,91 +161,191 @@ class NamesInUse {
     std::vector<std::uint64_t> slots_;
 };
 
-// Hands out the lowest free numeric tail. Tails of k digits keep the first 7-k
-// characters of the basis, so all bases sharing those characters (and the
-// extension) share one counter, which only moves forward past names in use.
-// A tail name can only meet a name in use: two tail names given now are never
-// equal, since a tail name tells its prefix, digit count, tail and extension.
-class TailGenerator {
-  public:
-    explicit TailGenerator(const NamesInUse& inUse) : inUse_(inUse) {}
+constexpr std::size_t longestTail = nameWidth - 1;  // digits, after the "~"
 
-    DosFields next(const DosFields& basis) {
-        std::size_t basisLength = nameWidth;
-        while (basisLength > 0 && basis[basisLength - 1] == ' ') {
-            --basisLength;
+// The characters of the basis that a name with a tail of `digits` digits keeps:
+// as many as leave room for "~" and the digits.
+std::size_t keptByTail(const DosFields& basis, std::size_t digits) {
+    std::size_t basisLength = nameWidth;
+    while (basisLength > 0 && basis[basisLength - 1] == ' ') {
+        --basisLength;
+    }
+    return std::min(basisLength, nameWidth - 1 - digits);
+}
+
+// What the names with tails of `digits` digits have in common for a basis: the
+// characters of the basis they keep and the extension, blank elsewhere. Bases of
+// one key draw their tails from one counter.
+DosFields tailKeyOf(const DosFields& basis, std::size_t digits) {
+    DosFields key = blankFields();
+    std::copy_n(basis.begin(), keptByTail(basis, digits), key.begin());
+    std::copy_n(basis.begin() + nameWidth, extensionWidth, key.begin() + nameWidth);
+    return key;
+}
+
+// The name of a key with a numeric tail of `digits` digits.
+DosFields withTail(const DosFields& key, std::size_t digits, int tail) {
+    DosFields name = key;
+    const std::size_t prefix = keptByTail(key, digits);
+    name[prefix] = '~';
+    for (std::size_t i = digits; i > 0; --i, tail /= 10) {
+        name[prefix + i] = static_cast<char>('0' + tail % 10);
+    }
+    return name;
+}
+
+// Enough entries in a tail pass to be worth a thread of their own.
+constexpr std::size_t tailsPiece = 8192;
+
+// Hands out the lowest free numeric tails, as if entry after entry in byte order
+// took the lowest tail of one digit that is free for its key, else of two digits,
+// and so on. Names in use are those kept and taken before; two tail names given
+// now are never equal, since a tail name tells its key, digit count and tail. So
+// each key hands its free tails out in ascending order to the entries that come
+// to it, in entry order, and what is left over goes on to the next digit count.
+// That is done a digit count at a time: the entries still without a name grouped
+// by key (a sort by key hash, then entry), each key's group worked on its own,
+// side by side.
+class TailPass {
+  public:
+    TailPass(const NamesInUse& inUse, const std::function<DosFields&(std::size_t)>& nameAt,
+             WorkerPool* workers)
+        : inUse_(inUse), nameAt_(nameAt), workers_(workers) {}
+
+    // Gives the entries their names; those the tails of `digits` digits did not
+    // reach are left in `waiting` (entry numbers).
+    void giveTails(BigArray<std::uint64_t>& waiting, std::size_t digits) {
+        forEachOf(waiting.size(), tailsPiece, [&](std::size_t k) {
+            const auto entry = static_cast<std::uint32_t>(waiting[k]);
+            waiting[k] = (std::uint64_t{hashOf(tailKeyOf(nameAt_(entry), digits))} << 32) | entry;
+        });
+        if (workers_ != nullptr) {
+            sortInParallel(*workers_, waiting.begin(), waiting.end(), std::less<>());
+        } else {
+            std::sort(waiting.begin(), waiting.end());
         }
-        // The bases that share the one-digit prefix share every longer one too, so
-        // the digit counts they used up are skipped at once.
-        Counter& oneDigit =
-            counters_.try_emplace(keyOf(basis, std::min(basisLength, nameWidth - 2), 1))
-                .first->second;
-        int first = 1;
-        for (std::size_t digits = 1; digits < oneDigit.firstOpenDigits; ++digits) {
-            first *= 10;
-        }
-        for (std::size_t digits = oneDigit.firstOpenDigits; digits < nameWidth; ++digits) {
-            const int last = first * 10 - 1;
-            const std::size_t prefix = std::min(basisLength, nameWidth - 1 - digits);
-            Counter& counter =
-                digits == 1 ? oneDigit
-                            : counters_.try_emplace(keyOf(basis, prefix, digits)).first->second;
-            int& tail = counter.nextTail;
-            tail = std::max(tail, first);
-            for (; tail <= last; ++tail) {
-                const DosFields candidate = withTail(basis, prefix, tail);
-                if (!inUse_.contains(candidate)) {
-                    ++tail;
-                    return candidate;
-                }
+        // Each piece works the groups that begin in it, to their end; an entry
+        // that gets its name is marked done in place. Where each piece's first
+        // group begins is found before any is marked (none: where the next
+        // piece's does).
+        const std::size_t pieces = (waiting.size() + tailsPiece - 1) / tailsPiece;
+        std::vector<std::size_t> starts(pieces + 1, waiting.size());
+        forEachOf(pieces, 1, [&](std::size_t piece) {
+            std::size_t at = piece * tailsPiece;
+            const std::size_t last = std::min(waiting.size(), at + tailsPiece);
+            while (at > 0 && at < last && hashPart(waiting[at]) == hashPart(waiting[at - 1])) {
+                ++at;
             }
-            oneDigit.firstOpenDigits = digits + 1;
-            first *= 10;
+            starts[piece] = at < last ? at : noStart;
+        });
+        for (std::size_t piece = pieces; piece-- > 0;) {
+            if (starts[piece] == noStart) {
+                starts[piece] = starts[piece + 1];
+            }
         }
-        throw std::length_error("no numeric tail is left for the short name " + dosNameOf(basis));
+        forEachOf(pieces, 1, [&](std::size_t piece) {
+            const std::size_t last = starts[piece + 1];
+            for (std::size_t at = starts[piece]; at < last;) {
+                std::size_t groupEnd = at + 1;
+                while (groupEnd < last && hashPart(waiting[groupEnd]) == hashPart(waiting[at])) {
+                    ++groupEnd;
+                }
+                giveTailsOfHash(waiting.data() + at, waiting.data() + groupEnd, digits);
+                at = groupEnd;
+            }
+        });
+        waiting.resize(static_cast<std::size_t>(std::remove(waiting.begin(), waiting.end(), done) -
+                                                waiting.begin()));
     }
 
   private:
-    using Key = std::array<char, 12>;  // the prefix, the extension, the digit count
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            DosFields fields;
-            std::copy_n(key.begin(), fields.size(), fields.begin());
-            return hashOf(fields) ^ static_cast<std::size_t>(key[11]);
-        }
-    };
+    static constexpr std::uint64_t done = ~std::uint64_t{0};
+    static constexpr std::size_t noStart = ~std::size_t{0};
 
-    static Key keyOf(const DosFields& basis, std::size_t prefix, std::size_t digits) {
-        Key key;
-        key.fill(' ');
-        std::copy_n(basis.begin(), prefix, key.begin());
-        std::copy_n(basis.begin() + nameWidth, extensionWidth, key.begin() + nameWidth - 1);
-        key[11] = static_cast<char>('0' + digits);
-        return key;
+    static std::uint32_t hashPart(std::uint64_t waiting) {
+        return static_cast<std::uint32_t>(waiting >> 32);
     }
 
-    static DosFields withTail(const DosFields& basis, std::size_t prefix, int tail) {
-        DosFields name = blankFields();
-        std::copy_n(basis.begin(), prefix, name.begin());
-        std::array<char, nameWidth> digits{};
-        std::size_t count = 0;
-        for (int rest = tail; rest > 0; rest /= 10) {
-            digits[count++] = static_cast<char>('0' + rest % 10);
+    // step(k) for each k in [0, count), side by side in pieces of at least
+    // `minimumPiece`.
+    void forEachOf(std::size_t count, std::size_t minimumPiece,
+                   const std::function<void(std::size_t)>& step) const {
+        const std::function<void(std::size_t, std::size_t)> work = [&](std::size_t begin,
+                                                                       std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                step(k);
+            }
+        };
+        if (workers_ != nullptr) {
+            workers_->forEachPiece(count, minimumPiece, work);
+        } else {
+            work(0, count);
         }
-        name[prefix] = '~';
-        for (std::size_t i = 0; i < count; ++i) {
-            name[prefix + 1 + i] = digits[count - 1 - i];
+    }
+
+    // The entries of [first, last), whose keys share a hash, in entry order: the
+    // keys of one hash are almost always one key, else they are told apart.
+    void giveTailsOfHash(std::uint64_t* first, std::uint64_t* last, std::size_t digits) {
+        const auto entryOf = [](std::uint64_t waiting) {
+            return static_cast<std::uint32_t>(waiting);
+        };
+        const DosFields key = tailKeyOf(nameAt_(entryOf(*first)), digits);
+        if (std::all_of(first + 1, last, [&](std::uint64_t waiting) {
+                return tailKeyOf(nameAt_(entryOf(waiting)), digits) == key;
+            })) {
+            giveTailsOfKey(key, first, last, digits);
+            return;
         }
-        std::copy_n(basis.begin() + nameWidth, extensionWidth, name.begin() + nameWidth);
-        return name;
+        std::vector<std::pair<DosFields, std::uint64_t*>> keys;
+        for (std::uint64_t* waiting = first; waiting != last; ++waiting) {
+            keys.emplace_back(tailKeyOf(nameAt_(entryOf(*waiting)), digits), waiting);
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::uint64_t> ofKey;
+        for (std::size_t k = 0; k < keys.size();) {
+            std::size_t end = k;
+            ofKey.clear();
+            for (; end < keys.size() && keys[end].first == keys[k].first; ++end) {
+                ofKey.push_back(*keys[end].second);
+            }
+            giveTailsOfKey(keys[k].first, ofKey.data(), ofKey.data() + ofKey.size(), digits);
+            for (std::size_t j = k; j < end; ++j) {
+                *keys[j].second = ofKey[j - k];
+            }
+            k = end;
+        }
+    }
+
+    // The entries of [first, last), of one key, in entry order, each the next
+    // free tail of the key while there is one; those given one are marked done.
+    void giveTailsOfKey(const DosFields& key, std::uint64_t* first, const std::uint64_t* last,
+                        std::size_t digits) {
+        const int lowest = firstTail(digits);
+        const int highest = lowest * 10 - 1;
+        int tail = lowest;
+        for (std::uint64_t* waiting = first; waiting != last && tail <= highest; ++waiting) {
+            while (tail <= highest && inUse_.contains(withTail(key, digits, tail))) {
+                ++tail;
+            }
+            if (tail <= highest) {
+                nameAt_(static_cast<std::uint32_t>(*waiting)) = withTail(key, digits, tail++);
+                *waiting = done;
+            }
+        }
+    }
+
+    static int firstTail(std::size_t digits) {
+        int first = 1;
+        for (std::size_t d = 1; d < digits; ++d) {
+            first *= 10;
+        }
+        return first;
     }
 
     const NamesInUse& inUse_;
-    struct Counter {
-        int nextTail = 0;
-        std::size_t firstOpenDigits = 1;  // kept in the one-digit key's counter
-    };
-    std::unordered_map<Key, Counter, KeyHash> counters_;
+    const std::function<DosFields&(std::size_t)>& nameAt_;
+    WorkerPool* workers_;
 };
 
 }  // namespace
@@ -301,11 +403,24 @@ void assignShortNames(std::size_t count,
             }
         }
     }
-    TailGenerator tails(inUse);
+    BigArray<std::uint64_t> waiting;
+    waiting.reserve(count - std::min(count, kept));
     for (std::size_t i = 0; i < count; ++i) {
         if (exact[i] == 0) {
-            nameAt(i) = tails.next(nameAt(i));
+            waiting.pushBack(i);
         }
+    }
+    TailPass tails(inUse, nameAt, workers);
+    for (std::size_t digits = 1; digits <= longestTail && !waiting.empty(); ++digits) {
+        tails.giveTails(waiting, digits);
+    }
+    if (!waiting.empty()) {
+        const auto first = static_cast<std::uint32_t>(
+            *std::min_element(waiting.begin(), waiting.end(), [](std::uint64_t a, std::uint64_t b) {
+                return static_cast<std::uint32_t>(a) < static_cast<std::uint32_t>(b);
+            }));
+        throw std::length_error("no numeric tail is left for the short name " +
+                                dosNameOf(nameAt(first)));
     }
 }
 

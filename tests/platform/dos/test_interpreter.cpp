@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -375,6 +382,103 @@ TEST_F(InterpreterTest, UnreadableDirectoryIsNotListed) {
         EXPECT_EQ(run("DIR OLD\\*.*"), "Access denied\r\n");
         EXPECT_EQ(run("CD OLD"), "Invalid directory\r\n");
     });
+}
+
+// Runs in a zone with daylight saving time, given as a rule (no zone files needed),
+// and gives the zone back afterwards.
+class LargeListing : public test::DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        const char* zone = std::getenv("TZ");
+        saved_ = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        DosFixture::TearDown();
+    }
+
+    // An empty file of `size` bytes changed at `time`.
+    void makeFile(const std::string& relative, off_t size, std::time_t time) {
+        const int fd = ::open(tree.path(relative).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << relative;
+        const timespec times[2] = {{time, 0}, {time, 0}};
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        EXPECT_EQ(futimens(fd, times), 0);
+        ::close(fd);
+    }
+
+    // Runs a command with its output redirected and gives the lines it wrote.
+    std::vector<std::string> outputLines(const std::string& command) {
+        run(command + " >D:\\OUT.TXT");
+        return test::crlfLines(test::fileContents(tree.path("d/OUT.TXT")));
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+// The date and time of a listing line as the C library gives the local time.
+std::string libraryDateText(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year % 100, hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
+    return text;
+}
+
+// More files than one piece of work takes, all on one basis, changed ten minutes
+// apart over the spring and autumn changes of daylight saving time, beside
+// hidden files and directories: DIR lists every file that is not hidden once, in
+// DOS name order, under the tail byte order gives it, with its size and the local
+// time the C library gives for it.
+TEST_F(LargeListing, ListsEveryFileInNameOrderWithItsSizeAndLocalTime) {
+    constexpr int files = 36000;
+    constexpr std::time_t first = 1616540400;  // 2021-03-23 23:00 UTC
+    constexpr std::time_t apart = 600;         // 36,000 steps: past the end of October
+    std::vector<std::string> expected;
+    for (int i = 0; i < files; ++i) {
+        makeFile("c/Report " + std::to_string(100000 + i) + ".txt", i % 1000, first + i * apart);
+        const std::string tail = std::to_string(i + 1);
+        const std::string name = std::string("REPORT").substr(0, 7 - tail.size()) + "~" + tail;
+        char line[64];
+        std::snprintf(line, sizeof line, "%-8s TXT%14d %s", name.c_str(), i % 1000,
+                      libraryDateText(first + i * apart).c_str());
+        expected.emplace_back(line);
+    }
+    for (const char* hidden : {"c/.hidden", "c/.profile.txt"}) {
+        makeFile(hidden, 1, first);
+    }
+    for (const char* directory : {"c/Reports A", "c/Reports B", "c/Reports C"}) {
+        tree.makeDirectory(directory);
+    }
+    std::sort(expected.begin(), expected.end());
+    machine("c");
+
+    const std::vector<std::string> lines = outputLines("DIR /A-D-H /ON");
+    ASSERT_EQ(lines.size(), 5 + files + 2U);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), lines.begin() + 5));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (lines[5 + i] != expected[i]) {
+            ADD_FAILURE() << "line " << 5 + i << ": " << lines[5 + i] << ", not " << expected[i];
+            break;
+        }
+    }
+    EXPECT_EQ(lines[5 + files], "   36,000 file(s)     17,982,000 bytes");
+    const std::vector<std::string> directories = outputLines("DIR /AD /ON");
+    ASSERT_EQ(directories.size(), 5 + 3 + 2U);
+    EXPECT_EQ((Names{directories[5].substr(0, 12), directories[6].substr(0, 12),
+                     directories[7].substr(0, 12)}),
+              (Names{"REPORT~1    ", "REPORT~2    ", "REPORT~3    "}));
 }
 
 TEST(BuiltInInterpreter, AnswersToCommandComInAnyCase) {

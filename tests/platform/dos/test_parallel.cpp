@@ -97,16 +97,17 @@ std::set<std::thread::id> threadsWorking(WorkerPool& workers, std::size_t cores)
 }
 
 // After an idle pause, long enough for its threads to have ended, the pool
-// serves again with a thread per core, and no more: the process has the threads
+// serves again with a thread per core it is given, and no more: the process has the threads
 // it had and, while the pool is busy or has just been, at most one per core but
 // the calling one; once the pool is idle, none of its own, and nothing kept of
 // those that ended.
 TEST(WorkerPool, ServesWithAThreadPerCoreAfterEveryIdlePause) {
+    // As many as the machine has, however busy it is now.
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t before = threadsInProcess();
     constexpr std::size_t pauses = 6;
     std::vector<std::size_t> mappings;
-    WorkerPool workers;
+    WorkerPool workers([cores] { return cores; });
     for (std::size_t round = 0; round <= pauses; ++round) {
         SCOPED_TRACE("after " + std::to_string(round) + " idle pauses");
         for (int busy = 0; busy < 3; ++busy) {
@@ -122,6 +123,71 @@ TEST(WorkerPool, ServesWithAThreadPerCoreAfterEveryIdlePause) {
     // than one a pause.
     const auto grown = static_cast<long>(mappings.back()) - static_cast<long>(mappings[1]);
     EXPECT_LT(grown, static_cast<long>(pauses) - 1) << "stacks of ended threads are kept";
+}
+
+// The threads a range is worked on: the cores no other runnable thread holds (the
+// running count counts the one that asks), no fewer than half of them; all of
+// them where the system does not tell.
+TEST(WorkerPool, WorksOnTheFreeCoresButNoFewerThanHalf) {
+    struct Case {
+        std::size_t cores;
+        const char* loadAverage;
+        std::size_t threads;
+    };
+    const std::vector<Case> cases = {
+        {15, "0.52 0.40 0.31 1/300 4242\n", 15},  // only the caller runs
+        {15, "3.10 2.40 2.00 4/300 4242\n", 12},  // three others
+        {15, "7.00 6.00 5.00 8/300 4242\n", 8},   // seven others: 8 free
+        {15, "8.00 7.00 6.00 10/300 4242\n", 8},  // nine others: 6 free, half is 8
+        {15, "29.9 25.0 20.0 31/512 4242\n", 8},  // twice as many as cores
+        {16, "29.9 25.0 20.0 40/512 4242\n", 8},
+        {2, "1.00 1.00 1.00 3/100 4242\n", 1},
+        {1, "0.00 0.00 0.00 1/100 4242\n", 1},
+        {15, "", 15},
+        {15, "0.52 0.40 0.31", 15},
+        {15, "0.52 0.40 0.31 x/300 4242\n", 15},
+        {15, "0.52 0.40 0.31 0/300 4242\n", 15},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(workingThreadsOf(c.cores, c.loadAverage), c.threads)
+            << c.cores << " cores, " << c.loadAverage;
+    }
+}
+
+// A range is worked on no more threads than the pool is given, in pieces that
+// the threads take as they come: a thread held up in one piece holds up only
+// that piece, while the others work the rest of the range.
+TEST(WorkerPool, AThreadHeldUpHoldsUpOnlyItsPiece) {
+    constexpr std::size_t threads = 3;
+    constexpr std::size_t minimumPiece = 100;
+    constexpr std::size_t count = 60 * minimumPiece;
+    WorkerPool workers([] { return threads; });
+    for (int round = 0; round < 3; ++round) {
+        std::mutex mutex;
+        std::condition_variable progress;
+        std::size_t worked = 0;
+        std::size_t heldUpPiece = 0;
+        std::set<std::thread::id> seen;
+        std::thread::id heldUp;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        workers.forEachPiece(count, minimumPiece, [&](std::size_t begin, std::size_t end) {
+            std::unique_lock<std::mutex> lock(mutex);
+            seen.insert(std::this_thread::get_id());
+            if (begin == 0) {
+                // The first piece waits until every other has been worked.
+                heldUp = std::this_thread::get_id();
+                heldUpPiece = end;
+                progress.wait_until(lock, deadline, [&] { return worked == count - end; });
+            } else {
+                EXPECT_NE(std::this_thread::get_id(), heldUp) << "took a piece while held up";
+                worked += end - begin;
+                progress.notify_all();
+            }
+        });
+        EXPECT_EQ(worked, count - heldUpPiece) << "the others worked the rest";
+        EXPECT_LE(heldUpPiece, count / 4) << "a held-up thread holds up a small piece";
+        EXPECT_LE(seen.size(), threads);
+    }
 }
 
 TEST(WorkerPool, SortsInParallelAsASerialSortDoes) {

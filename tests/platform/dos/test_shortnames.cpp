@@ -5,9 +5,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dos/dosupper.h"
+#include "platform/dos/parallel.h"
 #include "platform/dos/shortnames.h"
 #include "support/casename.h"
 
@@ -269,6 +271,98 @@ TEST(ShortNames, RandomDirectoriesGetValidUniqueNamesIndependentOfOrder) {
             distinct.insert(dos);
         }
         EXPECT_EQ(distinct.size(), names.size());
+    }
+}
+
+// The names the rule gives, worked out the slow way for host names of upper-case
+// letters and digits with an extension of three: in byte order, first each name
+// that is a short name keeps it unless one before has it (or it was taken), then
+// each other name takes, of all names with its basis and extension, the one with
+// the fewest digits and of those the lowest tail that no entry has yet.
+std::vector<std::string> slowShortNames(std::vector<std::string> hostNames,
+                                        const std::vector<std::string>& taken) {
+    std::sort(hostNames.begin(), hostNames.end());
+    std::unordered_set<std::string> used(taken.begin(), taken.end());
+    std::map<std::string, std::string> names;
+    for (const std::string& host : hostNames) {
+        const std::size_t dot = host.find('.');
+        if (dot <= 8 && used.insert(host).second) {
+            names[host] = host;
+        }
+    }
+    for (const std::string& host : hostNames) {
+        if (names.contains(host)) {
+            continue;
+        }
+        const std::size_t dot = host.find('.');
+        const std::string basis = host.substr(0, std::min<std::size_t>(dot, 8));
+        const std::string extension = host.substr(dot);
+        for (int digits = 1, first = 1; digits <= 7 && !names.contains(host);
+             ++digits, first *= 10) {
+            const std::string prefix = basis.substr(0, 7 - digits);
+            for (int tail = first; tail < first * 10; ++tail) {
+                std::string name = prefix;
+                name.append("~").append(std::to_string(tail)).append(extension);
+                if (used.insert(name).second) {
+                    names[host] = name;
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<std::string> inOrder;
+    inOrder.reserve(hostNames.size());
+    for (const std::string& host : hostNames) {
+        inOrder.push_back(names[host]);
+    }
+    return inOrder;
+}
+
+// Directories of names that crowd a few bases (so that tails run to four digits
+// and keys of several lengths meet), some of them short names already, some names
+// taken before: the tails are the lowest free ones entry after entry in byte order,
+// whether the names are worked out one after another or side by side on workers.
+TEST(ShortNames, TailsAreTheLowestFreeOnesInByteOrderAlsoSideBySide) {
+    std::mt19937 generator(25);
+    const std::vector<std::string> stems = {"ABCDEFGH", "ABCDEFXY", "ABCDE", "ABXYZ", "Z", "ABC"};
+    const std::vector<std::string> extensions = {".TXT", ".JPG", ".A"};
+    std::uniform_int_distribution<std::size_t> stemOf(0, stems.size() - 1);
+    std::uniform_int_distribution<std::size_t> extensionOf(0, extensions.size() - 1);
+    std::uniform_int_distribution<int> digitsOf(0, 6);
+    std::uniform_int_distribution<int> digitOf(0, 9);
+    WorkerPool workers([] { return std::size_t{4}; });
+    for (int round = 0; round < 4; ++round) {
+        std::set<std::string> unique;
+        while (unique.size() < 5000) {
+            std::string name = stems[stemOf(generator)];
+            for (int digits = digitsOf(generator); digits > 0; --digits) {
+                name += static_cast<char>('0' + digitOf(generator));
+            }
+            unique.insert(name + extensions[extensionOf(generator)]);
+        }
+        const std::vector<std::string> hosts(unique.begin(), unique.end());
+        std::vector<std::string> taken;
+        if (round % 2 == 1) {
+            taken = {"ABCDEF~1.TXT", "ABCDE~12.JPG", "ABCD~123.A", "ABC~1000.TXT", "Z~5.TXT"};
+        }
+        const std::vector<std::string> expected = slowShortNames(hosts, taken);
+        EXPECT_EQ(assignShortNames(hosts, taken), expected) << "one after another";
+
+        std::vector<DosFields> takenFields;
+        takenFields.reserve(taken.size());
+        for (const std::string& name : taken) {
+            takenFields.push_back(dosFieldsOf(name));
+        }
+        std::vector<DosFields> fields(hosts.size());
+        assignShortNames(
+            hosts.size(), [&](std::size_t i) -> std::string_view { return hosts[i]; },
+            [&](std::size_t i) -> DosFields& { return fields[i]; }, takenFields, &workers);
+        std::vector<std::string> sideBySide;
+        sideBySide.reserve(fields.size());
+        for (const DosFields& name : fields) {
+            sideBySide.push_back(dosNameOf(name));
+        }
+        EXPECT_EQ(sideBySide, expected) << "side by side";
     }
 }
 
