@@ -19,6 +19,11 @@ PEERS = ["dialog", "mc"]
 IN_WINDOW_DOWNS = 5  # the first Downs move the highlight inside every program's window
 LARGE_SIZES = [100000, 1000000]  # where the time to a drawn list has targets
 IDLE_SWITCHES = 3  # at most, in the 3 s idle window
+# The idle wake-ups: the programs left alone in tmux windows of several sizes.
+IDLE_PROGRAMS = [("fileopen", "fileopen"),
+                 ("fileopen-setsid", "fileopen, no controlling terminal"),
+                 ("dialog", "dialog"), ("mc", "mc")]
+IDLE_WAKEUPS = 0  # at most, fileopen's in each window size
 # The slow mount: the two ways it lists a directory, the programs run on it.
 SLOW_LISTINGS = [("typed", "entries with types"), ("untyped", "entries without types")]
 SLOW_PROGRAMS = ["fileopen", "dialog"]
@@ -119,6 +124,31 @@ def requests_figures(counts, entries):
     middle = ordered[(len(ordered) - 1) // 2]
     return {"per_entry": median([c["metadata"] for c in counts]) / entries,
             "by_kind": middle["requests"]}
+
+
+def load_idle(results):
+    """The idle runs' settings and, per (program, size), the most wake-ups and
+    involuntary switches of its runs and the most threads at a window's end."""
+    directory = os.path.join(results, "idle")
+    path = os.path.join(directory, "settings.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        idle = {"settings": json.load(f)}
+    for program, _ in IDLE_PROGRAMS:
+        for size in idle["settings"]["sizes"]:
+            runs = []
+            for run_path in sorted(glob.glob(os.path.join(directory, f"{program}-{size}.*.json"))):
+                with open(run_path) as f:
+                    runs.append(json.load(f))
+            if not runs:
+                continue
+            def most(key):
+                values = [r.get(key) for r in runs]
+                return None if None in values else max(values)
+            idle[(program, size)] = {"wakeups": most("wakeups"), "involuntary": most("involuntary"),
+                                     "threads": most("threads_after")}
+    return idle
 
 
 def figures(runs):
@@ -303,6 +333,24 @@ def loaded_targets(loaded):
     return [(name, f"{size:,}", check)]
 
 
+def print_idle(idle):
+    if idle is None:
+        print("\nidle wake-ups: not run (BENCH_IDLE=0)")
+        return
+    settings = idle["settings"]
+    print(f"\nidle: each program left alone for {settings['seconds']:g} s in a tmux window of"
+          f" each size, over {settings['files']:,} files, once its screen is drawn and it has"
+          f" settled; the most of {settings['runs']} runs")
+    header = ["program"] + [size + (" (too small)" if size == "60x20" else "")
+                            for size in settings["sizes"]]
+    for key, title in (("wakeups", "wake-ups (voluntary context switches), all threads"),
+                       ("involuntary", "involuntary context switches, all threads"),
+                       ("threads", "threads at the end")):
+        table(f"idle: {title}", header,
+              [[name] + [text(idle.get((program, size), {}).get(key), 0)
+                         for size in settings["sizes"]] for program, name in IDLE_PROGRAMS])
+
+
 def print_gbench(gbench, sizes):
     if not gbench:
         return
@@ -419,11 +467,28 @@ def targets(sizes):
     return rows
 
 
-def print_targets(data, sizes, slow, loaded):
+def idle_targets(idle):
+    """(target, where, check or None where it was not run) of the idle wake-ups."""
+    if idle is None:
+        return [(f"idle: {IDLE_WAKEUPS} wake-ups in 5 s", "-", None)]
+    settings = idle["settings"]
+    rows = []
+    for size in settings["sizes"]:
+        def check(size=size):
+            n = idle.get(("fileopen", size), {}).get("wakeups")
+            return ("-", None) if n is None else (f"{n:.0f}", n <= IDLE_WAKEUPS)
+        where = " (the size notice)" if size == "60x20" else ""
+        rows.append((f"idle: {IDLE_WAKEUPS} wake-ups in {settings['seconds']:g} s, {size}{where}",
+                     f"{settings['files']:,}", check))
+    return rows
+
+
+def print_targets(data, sizes, slow, loaded, idle):
     rows, counts = [], {"holds": 0, "FAILS": 0, "not run": 0, "no figure": 0}
     checks = [(name, f"{size:,}", (lambda c=check, s=size: c(data, s)) if size in sizes else None)
               for name, size, check in targets(sizes)]
-    for name, files, check in checks + slow_targets(slow) + loaded_targets(loaded):
+    for name, files, check in (checks + idle_targets(idle) + slow_targets(slow) +
+                               loaded_targets(loaded)):
         if check is None:
             figure, verdict = "-", "not run"
         else:
@@ -444,13 +509,15 @@ def main():
             floors[s] = json.load(f)
     slow = load_slow(results)
     loaded = load_loaded(results)
+    idle = load_idle(results)
     print(code_version()["text"])
     print_figures(data, floors, sizes)
     print_ratios(data, sizes)
+    print_idle(idle)
     print_slow(slow)
     print_loaded(loaded)
     print_gbench(load_gbench(results), sizes)
-    print_targets(data, sizes, slow, loaded)
+    print_targets(data, sizes, slow, loaded, idle)
 
 
 if __name__ == "__main__":

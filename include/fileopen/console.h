@@ -64,9 +64,11 @@ class FILEOPEN_API Console {
     void printText(std::string_view text) { screen_.printText(text); }
     void printLine(std::string_view text) { screen_.printLine(text); }
     void clearScreen() { screen_.clearScreen(); }
-    // Never waits long: "" when no key is waiting, else one key (a character, or
-    // NUL followed by the scan code). Mouse events before it are passed over.
-    // Shows the screen first.
+    // Shows the screen first, then gives one key (a character, or NUL followed by
+    // the scan code), or "" when none has come. Mouse events before it are passed
+    // over. A console may wait for input first, so that a loop around it sleeps
+    // while nobody types (the terminal console until something happens, see
+    // terminal.h).
     std::string pollKey();
     // As pollKey, but mouse events come too, in the order they arrived.
     InputEvent pollInput();

@@ -47,6 +47,11 @@ class FILEOPEN_API TerminalConsole : public Console {
 
   protected:
     void show(const TextScreen& screen) override;
+    // Both wait until input comes, the terminal is resized, or a signal arrives
+    // that the console answers (a request to end, going on after a stop), for as
+    // long as that takes; where the process is not told of resizes (the terminal
+    // is not its controlling terminal, as after setsid), at most a second, to
+    // measure the size again. A pending Esc is settled after the escape delay.
     std::string nextKey() override;
     // Mouse events name the screen's cells: those over the terminal's cells
     // around the screen, or while the terminal is too small for it, are passed

@@ -56,6 +56,22 @@ std::vector<int> endingSignals() {
 // the program went on after a stop.
 volatile sig_atomic_t noted = 0;
 volatile sig_atomic_t resumed = 0;
+// Where the handlers write to wake a wait for a key, -1 nowhere.
+volatile sig_atomic_t wakeDescriptor = -1;
+
+// One byte is enough: a full pipe has a wake waiting already.
+void wakeTheWait() {
+    const int descriptor = wakeDescriptor;
+    if (descriptor < 0) {
+        return;
+    }
+    const int savedErrno = errno;
+    const char byte = 0;
+    if (write(descriptor, &byte, 1) < 0) {
+        // Full: the wait wakes all the same.
+    }
+    errno = savedErrno;
+}
 
 // Room to run the handler on when the stack itself has run out.
 constexpr std::size_t alternateStackSize = std::size_t{64} * 1024;
@@ -81,6 +97,7 @@ extern "C" void noteSignal(int signal) {
         return;
     }
     noted = signal;
+    wakeTheWait();
 }
 
 // A signal that whoever started the program chose to ignore (nohup, trap '' HUP)
@@ -136,11 +153,27 @@ extern "C" void writeAroundStop(int signal) {
     installStopHandler();
     exitCleanup::writeAll(stopWrites.descriptor, stopWrites.continuing);
     resumed = 1;
+    wakeTheWait();
     errno = savedErrno;
 }
 
 bool isStopHandler(const struct sigaction& action) {
     return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == writeAroundStop;
+}
+
+// The resize handler that was in place (the terminal library's); read only by the
+// handler while it is installed.
+struct sigaction resizesBefore {};
+
+extern "C" void wakeOnResize(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    if ((resizesBefore.sa_flags & SA_SIGINFO) != 0) {
+        resizesBefore.sa_sigaction(signal, info, context);
+    } else if (resizesBefore.sa_handler != SIG_DFL && resizesBefore.sa_handler != SIG_IGN) {
+        resizesBefore.sa_handler(signal);
+    }
+    wakeTheWait();
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -192,6 +225,25 @@ void catchTerminationSignals() {
 
 int pendingTerminationSignal() {
     return noted;
+}
+
+void wakeOnSignals(int descriptor) {
+    wakeDescriptor = descriptor;
+}
+
+void catchResizes() {
+    struct sigaction current {};
+    if (sigaction(SIGWINCH, nullptr, &current) != 0 ||
+        ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == wakeOnResize)) {
+        return;
+    }
+    resizesBefore = current;
+    struct sigaction action {};
+    action.sa_sigaction = wakeOnResize;
+    sigemptyset(&action.sa_mask);
+    // The wait is woken through the pipe, so other calls need not be cut short.
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 void writeAroundStops(int descriptor, std::string_view stopping, std::string_view continuing) {

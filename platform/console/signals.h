@@ -46,6 +46,15 @@ void catchTerminationSignals();
 // The signal noted since the handlers were installed, 0 when none.
 int pendingTerminationSignal();
 
+// The descriptor that the handlers of the signals a wait for a key answers write
+// a byte to (see inputwait.h): a request to end (once noted), a resize, going on
+// after a stop. -1: none.
+void wakeOnSignals(int descriptor);
+// A resize (SIGWINCH) wakes the wait too: the handler in place, the terminal
+// library's, is called first, as before. SIGWINCH is put back with the others by
+// restoreSignalHandlers.
+void catchResizes();
+
 // While the program is stopped (Ctrl+Z, SIGTSTP) the terminal is the shell's:
 // `stopping` is written to the descriptor before the terminal library's own
 // handler gives the terminal back and stops the program, `continuing` once the

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -19,10 +18,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "fileopen/cp437.h"
 #include "platform/console/finalscreen.h"
+#include "platform/console/inputwait.h"
 #include "platform/console/keydecoder.h"
 #include "platform/console/keys.h"
 #include "platform/console/lookalikes.h"
@@ -37,10 +38,6 @@ namespace fileopen {
 
 namespace {
 
-// How long an idle poll waits for a key. A key, a resize (SIGWINCH) or an ending
-// signal ends the wait at once, so a dialog polling in a loop wakes at most once
-// a second while it waits and still answers at once.
-constexpr int idleWaitMilliseconds = 1000;
 constexpr std::size_t readChunk = 256;
 // Reports of button presses and releases, the wheel among them, in the SGR form;
 // off again in the opposite order.
@@ -187,6 +184,14 @@ struct Size {
     int columns;
 };
 
+// Whether the kernel tells this process of the terminal's resizes (SIGWINCH): it
+// does for its controlling terminal only, not for the terminal a process without
+// one (started by setsid) draws on.
+bool resizesSignalled(int terminal) {
+    const pid_t session = tcgetsid(terminal);
+    return session != -1 && session == getsid(0);
+}
+
 // The terminal's size as last measured (0 where it could not be), or else as the
 // terminal library has it.
 Size knownSize(int measuredRows, int measuredColumns) {
@@ -221,7 +226,7 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
     short colourPair(int text, int background);
-    void readInput(std::chrono::nanoseconds timeout);
+    void readInput(std::optional<std::chrono::nanoseconds> timeout, int wake);
     InputEvent nextOnScreen();
 
     ::screen* terminal_;
@@ -235,6 +240,11 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     int rows_ = 0;
     int columns_ = 0;
     KeyDecoder decoder_;
+    // Written to by the signals that wake a wait for input.
+    WakePipe wake_;
+    // A resize wakes the wait (see resizesSignalled); otherwise the wait ends each
+    // second so that the size is measured again.
+    bool resizesWake_ = false;
     bool hungUp_ = false;
     bool noticeShown_ = false;  // the terminal shows that it is too small for the screen
     bool closed_ = false;
@@ -341,7 +351,10 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
     }
     updateSize();
     // After the terminal library's own handlers, so that ours are the ones in force.
+    wakeOnSignals(wake_.writeEnd());
     catchTerminationSignals();
+    catchResizes();
+    resizesWake_ = wake_.readEnd() >= 0 && resizesSignalled(fileno(streams_.output));
     startDirectWriting();
     if (!glyphs_) {
         colours_ = pairColourMode(colours_, COLORS);
@@ -413,6 +426,7 @@ void TerminalConsole::Impl::close(bool leaveFinalScreen, const TextScreen& scree
     }
     std::setlocale(LC_CTYPE, savedLocale_.c_str());
     restoreSignalHandlers(*savedSignals_);
+    wakeOnSignals(-1);
 }
 
 // Follows the terminal's size; true when it changed, so that all is redrawn.
@@ -536,21 +550,19 @@ short TerminalConsole::Impl::colourPair(int text, int background) {
     return pair;
 }
 
-void TerminalConsole::Impl::readInput(std::chrono::nanoseconds timeout) {
-    pollfd request{fileno(streams_.input), POLLIN, 0};
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    const timespec wait{static_cast<std::time_t>(seconds.count()),
-                        static_cast<long>((timeout - seconds).count())};
-    const int ready = ppoll(&request, 1, &wait, nullptr);
-    if (ready <= 0) {
-        return;
+// Reads the input that has come within `timeout` (nothing: until it comes or a
+// byte on `wake`, -1 for none, ends the wait).
+void TerminalConsole::Impl::readInput(std::optional<std::chrono::nanoseconds> timeout, int wake) {
+    const int terminal = fileno(streams_.input);
+    const InputWaitResult waited = waitForInput(terminal, wake, timeout);
+    if (waited.hungUp) {
+        hungUp_ = true;
     }
-    if ((request.revents & POLLIN) == 0) {
-        hungUp_ = (request.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (!waited.readable) {
         return;
     }
     std::array<char, readChunk> buffer{};
-    const ssize_t count = read(request.fd, buffer.data(), buffer.size());
+    const ssize_t count = read(terminal, buffer.data(), buffer.size());
     if (count > 0) {
         decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)),
                       monotonicNow());
@@ -587,7 +599,9 @@ InputEvent TerminalConsole::Impl::nextInput() {
         return {};
     }
     throwOnTerminationRequest();
-    readInput(std::chrono::nanoseconds(0));
+    // What has come already; the wake pipe is left to the wait below, so that a
+    // signal since the last wait ends it at once.
+    readInput(std::chrono::nanoseconds(0), -1);
     InputEvent input = nextOnScreen();
     if (!input.empty()) {
         return input;
@@ -597,15 +611,13 @@ InputEvent TerminalConsole::Impl::nextInput() {
         // ends it, rather than polling a dead terminal for ever.
         throw TerminationRequest(SIGHUP);
     }
-    // Until the escape delay of a pending Esc runs out, to the moment, else idle.
-    std::chrono::nanoseconds wait = std::chrono::milliseconds(idleWaitMilliseconds);
+    // Until input, a signal the program answers or a resize; a pending Esc is
+    // settled when its escape delay runs out.
+    std::optional<std::chrono::nanoseconds> untilSettled;
     if (const auto deadline = decoder_.deadline()) {
-        const auto left = *deadline - std::chrono::steady_clock::now().time_since_epoch();
-        wait = std::clamp<std::chrono::nanoseconds>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(left), std::chrono::nanoseconds(0),
-            wait);
+        untilSettled = *deadline - std::chrono::steady_clock::now().time_since_epoch();
     }
-    readInput(wait);
+    readInput(inputWaitTimeout(untilSettled, resizesWake_), wake_.readEnd());
     throwOnTerminationRequest();
     return nextOnScreen();
 }

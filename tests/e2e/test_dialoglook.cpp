@@ -216,6 +216,24 @@ TEST_F(DialogLook, ALargerTerminalShowsTheScreenCentredOnBlack) {
     EXPECT_EQ(notCentredOnceRedrawn(session, reference, 30, 100), "") << "100x30 again";
 }
 
+// Without a controlling terminal (started by setsid) no signal tells of a resize:
+// the size is measured again each second instead, and the screen recentred.
+TEST_F(DialogLook, WithoutAControllingTerminalAResizeRecentresTheScreenAllTheSame) {
+    const std::string environment = "LANG=C.UTF-8 TERM=xterm-256color";
+    TmuxSession small(script(environment));
+    ASSERT_TRUE(small.waitFor("Abbrechen")) << small.capture();
+    const std::vector<PaneRow> reference = parsePane(small.captureCells());
+
+    // env starts setsid, which starts fileopen in a session of its own.
+    TmuxSession session(script(environment + " setsid -w"), 100, 30);
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    EXPECT_EQ(notCentredOnceRedrawn(session, reference, 30, 100), "") << "100x30";
+    ASSERT_TRUE(resized(session, 121, 41));
+    EXPECT_EQ(notCentredOnceRedrawn(session, reference, 41, 121), "") << "121x41";
+    session.sendKeys("Escape");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+}
+
 TEST_F(DialogLook, TheMouseFollowsTheCentredScreen) {
     TmuxSession session(script("LANG=C.UTF-8 TERM=xterm-256color", "--cancel-status=3"), 100, 30);
     ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
