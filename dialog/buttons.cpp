@@ -27,6 +27,8 @@ void drawButtons(Dialog& dialog, Button focused) {
                       colours.background);
     console.locate(row, dialog.layout.cancelColumn());
     console.printText(cancelLabel);
+    console.placeCursor(
+        row, focused == Button::Ok ? dialog.layout.okColumn() : dialog.layout.cancelColumn());
 }
 
 // Acts on one key (already upper-cased); true when the key ends the button's turn.

@@ -41,6 +41,8 @@ struct DialogLayout {
     // The name field's first cell, inside "Dateiname: [".
     int nameFieldRow() const { return top + 2; }
     int nameFieldColumn() const { return left + 14; }
+    // The blank row under the directory, where the long name is shown when asked for.
+    int longNameRow() const { return top + 5; }
     // Window row r (0..9) of both list panes, and each pane's first entry column.
     int paneRow(int windowRow) const { return top + 8 + windowRow; }
     int filePaneColumn() const { return left + 4; }
@@ -121,6 +123,8 @@ struct Dialog {
     std::int64_t dirShownFrom = 0;
     // A mouse event that moved the focus, kept for the stop it moved to.
     std::optional<MouseAim> mouseEntry;
+    // Show the host name of the highlighted entry (DialogExtras).
+    bool longNames = false;
 };
 
 // Driver (driver.cpp)
@@ -143,10 +147,16 @@ struct DialogStart {
     std::string directory;
     std::string name;
 };
+// What a dialog call shows beyond the DOS dialog, each only when asked for.
+struct DialogExtras {
+    // The host name of the entry the focused list highlights, under the directory.
+    bool longNames = false;
+};
 // fileOpenDialog entered as `start` says. The name is taken only where the
 // directory is entered, since it names an entry there.
 std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
-                             std::string& mask, const DialogStart& start);
+                             std::string& mask, const DialogStart& start,
+                             const DialogExtras& extras = {});
 void relist(Dialog& dialog);
 void deleteTempFiles(Dialog& dialog);
 
@@ -197,6 +207,11 @@ void fileListHandler(Dialog& dialog);
 void dirListHandler(Dialog& dialog);
 void clampPane(ListPane& pane, std::int64_t count);
 std::string nameFromRecord(const std::string& record);
+
+// Long name (longname.cpp)
+// The long name row for the entry the focused list highlights, blank while no
+// list has the focus; nothing at all unless the dialog shows long names.
+void showLongName(Dialog& dialog);
 
 // Directory and drive change (dirchange.cpp)
 void changeToEntry(Dialog& dialog);

@@ -112,6 +112,18 @@ class CommandOutputOnConsole {
     DosServices& dos_;
 };
 
+// The cursor each focused stop places goes with the dialog, however it leaves.
+class CursorGoesWithDialog {
+  public:
+    explicit CursorGoesWithDialog(Console& console) : console_(console) { console_.hideCursor(); }
+    CursorGoesWithDialog(const CursorGoesWithDialog&) = delete;
+    CursorGoesWithDialog& operator=(const CursorGoesWithDialog&) = delete;
+    ~CursorGoesWithDialog() { console_.hideCursor(); }
+
+  private:
+    Console& console_;
+};
+
 // The dialog from its scratch directory to its exit. Memory that runs out in a
 // step, in the dialog's own records and strings or in a DOS service it calls, is
 // that step's failure with the code for it, which the error trap does not pass over.
@@ -164,16 +176,19 @@ std::string fileOpenDialog(Console& console, DosMachine& dos, const std::string&
 }
 
 std::string fileOpenDialogAt(Console& console, DosMachine& dos, const std::string& title,
-                             std::string& mask, const DialogStart& start) {
+                             std::string& mask, const DialogStart& start,
+                             const DialogExtras& extras) {
     const DialogClaim claim;
     Dialog dialog{console, dosServices(dos), title, mask};
     dialog.dos.errorTrap.on = true;
     const CommandOutputOnConsole commandOutput(dialog.dos, console);
+    const CursorGoesWithDialog cursor(console);
     dialog.nameText = mask;
     dialog.nameLength = static_cast<int>(mask.size());
     dialog.state = DialogState::NameField;
     dialog.colours = DialogColours{};
     dialog.layout = DialogLayout{};
+    dialog.longNames = extras.longNames;
     try {
         runSteps(dialog, start);
     } catch (const TerminationRequest&) {

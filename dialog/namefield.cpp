@@ -1,4 +1,5 @@
 // The file-name field: typing, Backspace, and the keys that leave it.
+#include <algorithm>
 #include <string>
 
 #include "dialog/dialog.h"
@@ -14,6 +15,15 @@ bool isNameKey(const std::string& key) {
     return key.size() == 1 && isNameCharacter(key.front());
 }
 
+// The cursor on the insertion point, where the marker stands; a text longer than
+// the field (a caller's mask) keeps it on the screen's last column.
+void placeCursorOnMarker(Dialog& dialog) {
+    const std::size_t column =
+        static_cast<std::size_t>(dialog.layout.nameFieldColumn()) + dialog.nameText.size();
+    dialog.console.placeCursor(dialog.layout.nameFieldRow(),
+                               static_cast<int>(std::min<std::size_t>(column, screenColumns)));
+}
+
 void enterField(Dialog& dialog) {
     Console& console = dialog.console;
     const int row = dialog.layout.nameFieldRow();
@@ -24,6 +34,7 @@ void enterField(Dialog& dialog) {
     console.locate(row, column);
     console.printText(dialog.nameText);
     console.printText("_ ");
+    placeCursorOnMarker(dialog);
 }
 
 void acceptName(Dialog& dialog) {
@@ -79,6 +90,7 @@ void redrawNameField(Dialog& dialog) {
     dialog.console.locate(dialog.layout.nameFieldRow(), dialog.layout.nameFieldColumn());
     dialog.console.printText(dialog.nameText);
     dialog.console.printLine("_ ");
+    placeCursorOnMarker(dialog);
 }
 
 void leaveNameField(Dialog& dialog) {

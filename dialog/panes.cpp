@@ -72,11 +72,19 @@ DialogState ownStop(PaneKind kind) {
     return kind == PaneKind::Files ? DialogState::FileList : DialogState::DirList;
 }
 
+// The pane drawn as the handler has it, with the long name of the highlighted
+// entry; while it has the focus, the cursor on the first character of that entry.
 void draw(Dialog& dialog, PaneKind kind) {
+    const PaneView view = kind == PaneKind::Files ? filePane(dialog) : dirPane(dialog);
     if (kind == PaneKind::Files) {
         drawFileList(dialog);
     } else {
         drawDirList(dialog);
+    }
+    showLongName(dialog);
+    if (dialog.pane.active) {
+        dialog.console.placeCursor(dialog.layout.paneRow(static_cast<int>(dialog.pane.cursor)),
+                                   view.column);
     }
 }
 

@@ -7,13 +7,16 @@ import sys
 
 
 class Options(ctypes.Structure):
-    """struct fileopen_options of <fileopen/fileopen_c.h>."""
+    """struct fileopen_options of <fileopen/fileopen_c.h>, every field of it:
+    the library reads them all (ctypes sets those not given to zero)."""
 
     _fields_ = [
         ("title", ctypes.c_char_p),
         ("mask", ctypes.c_char_p),
         ("start_directory", ctypes.c_char_p),
         ("mouse", ctypes.c_int),
+        ("long_names", ctypes.c_int),
+        ("accessible", ctypes.c_int),
     ]
 
 

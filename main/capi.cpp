@@ -52,6 +52,8 @@ ChooseOptions chooseOptionsOf(const fileopen_options* options) {
         chosen.startDirectory = options->start_directory;
     }
     chosen.mouse = options->mouse != 0;
+    chosen.longNames = options->long_names != 0;
+    chosen.accessible = options->accessible != 0;
     return chosen;
 }
 

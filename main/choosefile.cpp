@@ -66,6 +66,7 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
         call.startDirectory = std::move(start.directory);
         call.startName = std::move(start.name);
     }
+    call.longNames = options.longNames;
     checkTempDirectory(dosServices(dos), call.mask,
                        options.driveTable.empty() ? "DOSDRIVES" : "drive table");
     // The dialog lists through the interpreter COMSPEC names: one it cannot start
@@ -76,6 +77,7 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     TerminalOptions terminal;
     terminal.mouse = options.mouse;
     terminal.terminalColours = options.terminalColours;
+    terminal.showCursor = options.accessible;
     const std::unique_ptr<TerminalConsole> console = TerminalConsole::open(terminal);
     std::optional<Choice> choice;
     try {

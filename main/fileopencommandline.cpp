@@ -16,7 +16,9 @@ enum LongOnly : int {
     hostPathOption,
     cancelStatusOption,
     noMouseOption,
-    terminalColoursOption
+    terminalColoursOption,
+    longNamesOption,
+    accessibleOption
 };
 
 // 0 to 255, written in decimal digits only.
@@ -56,6 +58,12 @@ void applyFileopenOption(int option, const std::string& value, FileopenCommandLi
         case terminalColoursOption:
             line.dialog.terminalColours = true;
             break;
+        case longNamesOption:
+            line.dialog.longNames = true;
+            break;
+        case accessibleOption:
+            line.dialog.accessible = true;
+            break;
         case '0':
             line.print0 = true;
             break;
@@ -92,6 +100,8 @@ FileopenCommandLine parseFileopenCommandLine(const std::vector<std::string>& arg
         {"cancel-status", required_argument, nullptr, cancelStatusOption},
         {"no-mouse", no_argument, nullptr, noMouseOption},
         {"terminal-colours", no_argument, nullptr, terminalColoursOption},
+        {"long-names", no_argument, nullptr, longNamesOption},
+        {"accessible", no_argument, nullptr, accessibleOption},
         {nullptr, 0, nullptr, 0},
     };
     FileopenCommandLine line;

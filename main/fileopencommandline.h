@@ -15,7 +15,8 @@ struct FileopenCommandLine {
     bool print0 = false;         // -0, --print0
     int cancelStatus = 0;        // --cancel-status
     // --no-mouse sets dialog.mouse to false, --terminal-colours
-    // dialog.terminalColours to true.
+    // dialog.terminalColours, --long-names dialog.longNames and --accessible
+    // dialog.accessible to true.
     // -t, --title (converted from the locale's characters to UTF-8), -m, --mask
     // (upper-cased) and DIR (as given).
     ChooseOptions dialog;

@@ -11,8 +11,8 @@ std::string runProgramSequence(Console& console, DosMachine& dos, const DialogCa
     console.clearScreen();
     // A copy: the dialog stores the mask the user applies into it.
     std::string mask = call.mask;
-    std::string result =
-        fileOpenDialogAt(console, dos, call.title, mask, {call.startDirectory, call.startName});
+    std::string result = fileOpenDialogAt(console, dos, call.title, mask,
+                                          {call.startDirectory, call.startName}, {call.longNames});
     console.setColour(7, 0);
     console.clearScreen();
     console.printLine(result);

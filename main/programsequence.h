@@ -19,6 +19,8 @@ struct DialogCall {
     // A DOS name in the start directory for the name field, where Enter accepts it;
     // "" for the mask.
     std::string startName;
+    // The host name of the highlighted entry under the directory.
+    bool longNames = false;
 };
 
 // Text screen, colours, clear; the dialog ("Datei öffnen" and "*.*" unless told

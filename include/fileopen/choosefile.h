@@ -37,6 +37,14 @@ struct ChooseOptions {
     // Otherwise, on a terminal that takes 256 colours or exact ones, the dialog is
     // drawn in the DOS palette itself.
     bool terminalColours = false;
+    // While a list has the focus, show the host name of its highlighted entry
+    // (such as "File number 12.txt" for FILENU~2.TXT) on the blank row under the
+    // directory, in the locale's characters as far as code page 437 has them.
+    bool longNames = false;
+    // Keep the terminal's cursor visible on what has the focus (the highlighted
+    // entry, the field's insertion point, the focused button), for screen readers
+    // and braille displays that follow the cursor.
+    bool accessible = false;
 };
 
 struct Choice {

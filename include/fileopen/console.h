@@ -76,6 +76,9 @@ class FILEOPEN_API Console {
     void beep();
     // Screen output of a command that the interpreter runs (see TextScreen).
     void writeCommandOutput(std::string_view text) { screen_.writeCommandOutput(text); }
+    // The visible cursor on a cell, or none (see TextScreen).
+    void placeCursor(int row, int column) { screen_.placeCursor(row, column); }
+    void hideCursor() { screen_.hideCursor(); }
     // Brings what is shown up to date with the model.
     void present() { show(screen_); }
 

@@ -15,7 +15,11 @@ extern "C" {
 
 /* What the dialog opens with. All text is UTF-8; NULL means the default. A
    zeroed struct has every default but the mouse, which it leaves to the
-   terminal; a NULL options pointer is the defaults with the mouse on, as in C++. */
+   terminal; a NULL options pointer is the defaults with the mouse on, as in C++.
+   Later versions add fields at the end only: zero the whole struct
+   (`fileopen_options options = {0};`, or name the fields you set in a designated
+   initialiser) so that a field you do not set keeps its default when your
+   program is built against a newer header. */
 typedef struct fileopen_options {
     /* The title bar: at most 40 characters, all in code page 437. NULL: "Datei öffnen". */
     const char* title;
@@ -28,6 +32,13 @@ typedef struct fileopen_options {
        Enter, the wheel scrolls). 0: the mouse stays with the terminal for its own
        text selection. */
     int mouse;
+    /* Non-zero: while a list has the focus, show the host name of its highlighted
+       entry (the long name behind an 8.3 name such as FILENU~1.TXT) under the
+       directory line. */
+    int long_names;
+    /* Non-zero: keep the terminal's cursor visible on what has the focus, for
+       screen readers and braille displays that follow the cursor. */
+    int accessible;
 } fileopen_options;
 
 /* Opens the dialog in the terminal (standard input and output, or the controlling

@@ -28,6 +28,10 @@ struct TerminalOptions {
     // or exact ones (COLORTERM=truecolor or 24bit), the screen is drawn in the
     // DOS palette itself.
     bool terminalColours = false;
+    // Show the terminal's cursor on the cell the program placed it on
+    // (Console::placeCursor), for screen readers and braille displays that follow
+    // it; hidden while none is placed. Otherwise the cursor stays hidden.
+    bool showCursor = false;
 };
 
 class FILEOPEN_API TerminalConsole : public Console {

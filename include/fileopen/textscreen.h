@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ struct Cell {
         return character == other.character && text == other.text && background == other.background;
     }
     bool operator!=(const Cell& other) const { return !(*this == other); }
+};
+
+// A cell of the screen, 1-based.
+struct CursorPlace {
+    int row = 1;
+    int column = 1;
+    bool operator==(const CursorPlace& other) const {
+        return row == other.row && column == other.column;
+    }
+    bool operator!=(const CursorPlace& other) const { return !(*this == other); }
 };
 
 // The screen model. Rows and columns are 1-based. Operations that get an argument
@@ -43,6 +54,13 @@ class TextScreen {
     // characters of the cells it reaches, never their colours. CR, LF, BS, TAB, wrap
     // and scroll act as on a text screen; the cursor stays where the output ended.
     FILEOPEN_API void writeCommandOutput(std::string_view text);
+    // The visible cursor, apart from where text goes: the cell of what has the
+    // focus, for a screen reader or braille display that follows the cursor.
+    // Nothing places it at first; hideCursor takes it away again. A console shows
+    // it where it is asked to (TerminalOptions::showCursor).
+    FILEOPEN_API void placeCursor(int row, int column);
+    void hideCursor() { placedCursor_.reset(); }
+    const std::optional<CursorPlace>& placedCursor() const { return placedCursor_; }
 
     FILEOPEN_API const Cell& cell(int row, int column) const;
     // The 80 characters of a row, as code page 437 bytes.
@@ -65,6 +83,7 @@ class TextScreen {
     int background_ = 0;
     // The last character went into column 80; the next one starts a new row.
     bool wrapPending_ = false;
+    std::optional<CursorPlace> placedCursor_;
 };
 
 }  // namespace fileopen

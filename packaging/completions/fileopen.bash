@@ -22,7 +22,8 @@ _fileopen() {
     done
     if [[ $options && $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-m --mask= -t --title= --host-path -0 --print0
-            --cancel-status= --no-mouse --terminal-colours -h --help --version' -- "$cur")
+            --cancel-status= --no-mouse --terminal-colours --long-names --accessible
+            -h --help --version' -- "$cur")
         [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi

@@ -8,5 +8,7 @@ complete -c fileopen -s 0 -l print0 -d 'End the output with a NUL instead of a n
 complete -c fileopen -l cancel-status -x -d 'Exit with status N (0-255) on a cancel'
 complete -c fileopen -l no-mouse -d 'Leave the mouse to the terminal'
 complete -c fileopen -l terminal-colours -d "Keep the terminal's own colours"
+complete -c fileopen -l long-names -d 'Show the host name of the highlighted entry'
+complete -c fileopen -l accessible -d 'Keep the cursor on what has the focus'
 complete -c fileopen -s h -l help -d 'Show the help and exit'
 complete -c fileopen -l version -d 'Show the version and exit'

@@ -218,6 +218,7 @@ std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, con
         const TerminalStyle plain;
         out += styleChange(std::nullopt, plain) + "\x1b[H\x1b[2J";
         picture.style = plain;
+        picture.cursorShown.reset();
         picture.row = 1;
         picture.column = 1;
         // The terminal may have left the line-drawing set meanwhile (a stop puts it
@@ -247,6 +248,31 @@ std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, con
         }
     }
     picture.valid = true;
+    return out;
+}
+
+std::string cursorUpdate(const TextScreen& screen, TerminalPicture& picture,
+                         const CursorSwitch& switches, const ScreenPlacement& placement) {
+    const std::optional<CursorPlace>& placed = screen.placedCursor();
+    const bool shown = placed && placed->row <= placement.shownRows() &&
+                       placed->column <= placement.shownColumns();
+    std::string out;
+    if (!shown) {
+        if (picture.cursorShown != false) {
+            out += switches.hide;
+            picture.cursorShown = false;
+        }
+        return out;
+    }
+    const int row = placement.top + placed->row;
+    const int column = placement.left + placed->column;
+    out += cursorMove(picture.row, picture.column, row, column);
+    picture.row = row;
+    picture.column = column;
+    if (picture.cursorShown != true) {
+        out += switches.show;
+        picture.cursorShown = true;
+    }
     return out;
 }
 

@@ -39,6 +39,9 @@ struct TerminalPicture {
     int column = 0;
     std::optional<TerminalStyle> style;  // the colours in force; nothing when not known
     bool lineDrawing = false;            // the line-drawing set is on
+    // The cursor is visible; nothing when not known (after a whole redraw: a stop
+    // may have changed it).
+    std::optional<bool> cursorShown;
 };
 
 // The bytes that bring the terminal from the picture to the screen, placed on the
@@ -47,6 +50,18 @@ struct TerminalPicture {
 // the screen in the palette's black. The picture is brought up to date.
 std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
                          const ScreenPlacement& placement);
+
+// What makes the terminal's cursor visible and hidden (its cnorm and civis).
+struct CursorSwitch {
+    std::string show;
+    std::string hide;
+};
+
+// The bytes that follow an update to show the screen's placed cursor: moved to
+// its cell where the placement shows it, then made visible; hidden where none is
+// placed. The picture is brought up to date.
+std::string cursorUpdate(const TextScreen& screen, TerminalPicture& picture,
+                         const CursorSwitch& switches, const ScreenPlacement& placement);
 
 // The shortest sequence that moves the cursor between two cells (1-based; a `from`
 // row or column of 0 is not known).

@@ -225,6 +225,8 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     void startDirectWriting();
     void writeChanges(const TextScreen& screen);
     void drawCell(int row, int column, const Cell& cell);
+    bool placeLibraryCursor(const TextScreen& screen, const ScreenPlacement& place);
+    void hideCursorForNotice();
     short colourPair(int text, int background);
     void readInput(std::optional<std::chrono::nanoseconds> timeout, int wake);
     InputEvent nextOnScreen();
@@ -261,6 +263,11 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     // Colour pairs allocated so far, by palette text * 16 + background; 0 is none.
     std::array<short, 256> pairs_{};
     short nextPair_ = 1;
+    // The cursor shown where the screen places it (TerminalOptions::showCursor),
+    // and how the terminal shows and hides it.
+    bool showCursor_ = false;
+    CursorSwitch cursorSwitch_;
+    std::optional<CursorPlace> libraryCursor_;  // where the terminal library put it
 };
 
 std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& options) {
@@ -331,7 +338,8 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
       savedLocale_(std::move(savedLocale)),
       mouse_(options.mouse),
       savedSignals_(std::move(savedSignals)),
-      decoder_(escapeDelay(environment)) {
+      decoder_(escapeDelay(environment)),
+      showCursor_(options.showCursor) {
     set_term(terminal_);
     // Keys are read and decoded here, byte by byte; Ctrl+C and Ctrl+Z keep
     // their usual meaning, which the terminal library handles.
@@ -343,6 +351,7 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
     typeahead(-1);
     leaveok(stdscr, TRUE);
     curs_set(0);
+    cursorSwitch_ = {capability("cnorm"), capability("civis")};
     if (has_colors()) {
         colours_ = colourMode(environment, numericCapability("colors"), options.terminalColours);
     }
@@ -388,7 +397,10 @@ void TerminalConsole::Impl::writeChanges(const TextScreen& screen) {
     if (takeResumedFromStop()) {
         picture_.valid = false;
     }
-    const std::string bytes = screenUpdate(screen, picture_, *glyphs_, placement());
+    std::string bytes = screenUpdate(screen, picture_, *glyphs_, placement());
+    if (showCursor_) {
+        bytes += cursorUpdate(screen, picture_, cursorSwitch_, placement());
+    }
     if (!bytes.empty()) {
         writeNow(streams_.output, bytes);
     }
@@ -458,6 +470,7 @@ void TerminalConsole::Impl::showSizeNotice() {
         "needs " + std::to_string(screenColumns) + "x" + std::to_string(screenRows),
         "has " + std::to_string(columns) + "x" + std::to_string(rows),
     };
+    hideCursorForNotice();
     werase(stdscr);
     const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -510,9 +523,50 @@ void TerminalConsole::Impl::show(const TextScreen& screen) {
         }
     }
     picture_.valid = true;
-    if (changed) {
+    if (placeLibraryCursor(screen, place) || changed) {
         wrefresh(stdscr);
     }
+}
+
+// Where the terminal library draws the screen: its cursor to the placed cell
+// (or hidden), for the next refresh; true when that changed.
+bool TerminalConsole::Impl::placeLibraryCursor(const TextScreen& screen,
+                                               const ScreenPlacement& place) {
+    if (!showCursor_) {
+        return false;
+    }
+    std::optional<CursorPlace> wanted = screen.placedCursor();
+    if (wanted && (wanted->row > place.shownRows() || wanted->column > place.shownColumns())) {
+        wanted.reset();
+    }
+    // After the cells, whose drawing moved the library's cursor.
+    if (wanted) {
+        wmove(stdscr, place.top + wanted->row - 1, place.left + wanted->column - 1);
+    }
+    if (wanted == libraryCursor_) {
+        return false;
+    }
+    libraryCursor_ = wanted;
+    leaveok(stdscr, !wanted.has_value());
+    curs_set(wanted ? 1 : 0);
+    return true;
+}
+
+// The notice of a terminal too small has no cursor.
+void TerminalConsole::Impl::hideCursorForNotice() {
+    if (!showCursor_) {
+        return;
+    }
+    if (glyphs_) {
+        if (picture_.cursorShown != false) {
+            writeNow(streams_.output, cursorSwitch_.hide);
+            picture_.cursorShown = false;
+        }
+        return;
+    }
+    libraryCursor_.reset();
+    leaveok(stdscr, TRUE);
+    curs_set(0);
 }
 
 void TerminalConsole::Impl::drawCell(int row, int column, const Cell& cell) {

@@ -40,6 +40,13 @@ void TextScreen::locate(int row, int column) {
     wrapPending_ = false;
 }
 
+void TextScreen::placeCursor(int row, int column) {
+    if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
+        throw FatalError(dosError::illegalFunctionCall);
+    }
+    placedCursor_ = CursorPlace{row, column};
+}
+
 void TextScreen::printText(std::string_view text) {
     for (const char character : text) {
         put(static_cast<std::uint8_t>(character), false);

@@ -86,6 +86,14 @@ std::optional<std::string> DosServices::dosPathOf(const std::string& hostPath) c
     return dosPathText(place->drive, place->path);
 }
 
+std::optional<std::string> DosServices::hostNameOf(std::string_view path) const {
+    const EntryLocation location = resolveEntry(fileSystem_, path);
+    if (location.error != 0 || location.privateDirectory != nullptr || location.entry == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(location.listing->hostName(*location.entry));
+}
+
 char DosServices::currentDrive() const {
     return fileSystem_.currentDrive;
 }

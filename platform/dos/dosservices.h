@@ -34,6 +34,10 @@ class DosServices {
     bool lastCommandFailed() const { return lastCommandFailed_; }
     std::optional<std::string> hostPathOf(std::string_view path) const;
     std::optional<std::string> dosPathOf(const std::string& hostPath) const;
+    // The host name of the entry a DOS path names (its name in the host directory,
+    // as the file system holds it: any bytes); nothing when it names none, or an
+    // entry of a private directory. Reports nothing to the error trap.
+    std::optional<std::string> hostNameOf(std::string_view path) const;
     char currentDrive() const;
 
     // Text and record files, addressed by file number (1 and up). An operation on

@@ -1,8 +1,5 @@
 #include "platform/dos/shortnametext.h"
 
-#include <iconv.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,6 +10,7 @@
 #include "fileopen/cp437.h"
 #include "platform/dos/dosupper.h"
 #include "platform/dos/shortnamebytes.h"
+#include "platform/transliterator.h"
 #include "platform/utf8.h"
 
 namespace fileopen {
@@ -53,56 +51,6 @@ char32_t simpleUpper(char32_t c) {
     }
     return c;
 }
-
-// The C library's transliteration into code page 437 (EUR for the euro sign, "fi"
-// for the ligature), always under the "C" locale so that the result is the same
-// whatever locale the user runs in. Opened only when a name needs it.
-class Transliterator {
-  public:
-    Transliterator()
-        : locale_(newlocale(LC_ALL_MASK, "C", nullptr)),
-          converter_(iconv_open("CP437//TRANSLIT", "UTF-8")) {}
-    Transliterator(const Transliterator&) = delete;
-    Transliterator& operator=(const Transliterator&) = delete;
-    ~Transliterator() {
-        if (converter_ != failedConverter()) {
-            iconv_close(converter_);
-        }
-        if (locale_ != nullptr) {
-            freelocale(locale_);
-        }
-    }
-
-    // The code page 437 bytes for one character, or nullopt when it has none.
-    std::optional<std::string> convert(char32_t c) {
-        if (converter_ == failedConverter() || locale_ == nullptr) {
-            return std::nullopt;
-        }
-        std::string input = encodeUtf8(c);
-        std::array<char, 32> output{};
-        char* in = input.data();
-        std::size_t inLeft = input.size();
-        char* out = output.data();
-        std::size_t outLeft = output.size();
-        const locale_t previous = uselocale(locale_);
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        const std::size_t done = iconv(converter_, &in, &inLeft, &out, &outLeft);
-        uselocale(previous);
-        if (done == static_cast<std::size_t>(-1) || inLeft != 0) {
-            return std::nullopt;
-        }
-        return std::string(output.data(), out);
-    }
-
-  private:
-    // iconv_open's documented failure value.
-    static iconv_t failedConverter() {
-        return reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
-    }
-
-    locale_t locale_;
-    iconv_t converter_;
-};
 
 // The DOS text of one character beyond ASCII; false when it does not stand as
 // itself.

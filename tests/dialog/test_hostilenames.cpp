@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fileopen/cp437.h"
 #include "platform/console/finalscreen.h"
 #include "support/dialogrig.h"
+#include "support/focus.h"
 #include "support/hostilenames.h"
 #include "support/keys.h"
 #include "support/layout.h"
@@ -123,6 +127,113 @@ TEST(HostileNamesDialog, EachDirectoryIsEnteredAndEachFilePickedUnderItsShortNam
         expectOnlyPrintable(rig.screen());
     }
     EXPECT_EQ(entriesBelow(rig.tree.root()), before);
+}
+
+// NAME or NAME.EXT of a list entry's twelve characters.
+std::string dosNameOfEntry(const std::string& entry) {
+    const auto trimmed = [](std::string text) {
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    const std::string name = trimmed(entry.substr(0, 8));
+    const std::string extension = trimmed(entry.substr(9, 3));
+    return extension.empty() ? name : name + "." + extension;
+}
+
+std::string repeatedText(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+// With long names shown, each hostile name highlighted in its list shows on the
+// long name row as printable characters, one cell each, cut in the middle to the
+// row's 36 cells, the frame's lines and margins beside it untouched.
+TEST(HostileNamesDialog, EachLongNameIsShownPrintableWithinItsRow) {
+    HostileRig hostile;
+    DialogRig& rig = hostile.rig;
+    rig.extras.longNames = true;
+    const std::string e = "\xc3\xa9";  // é
+    const std::map<std::string, std::string> expected = {
+        {"line\nbreak.txt", "line?break.txt"},
+        {"esc\x1b[2J\x1b[H.txt", "esc?[2J?[H.txt"},
+        {"title\x1b]0;owned\x07.txt", "title?]0;owned?.txt"},
+        {"ctl\x01\x07\x08\x09\x0d\x1a.txt", "ctl??????.txt"},
+        {"del\x7f.txt", "del?.txt"},
+        {"csi\xc2\x9b"
+         "31m.txt",
+         "csi?31m.txt"},
+        {"raw\x9b"
+         "31m.txt",
+         "raw?31m.txt"},
+        {"bad\xff\xfe\xc0\xaf.txt", "bad????.txt"},
+        {"cut\xe2\x82", "cut??"},
+        {std::string(255, 'f'), std::string(16, 'f') + "..." + std::string(17, 'f')},
+        {std::string(251, 'g') + ".txt",
+         std::string(16, 'g') + "..." + std::string(13, 'g') + ".txt"},
+        {repeatedText(e, 127) + "h", repeatedText(e, 16) + "..." + repeatedText(e, 16) + "h"},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x95\xe3\x82\xa1"
+         "\xe3\x82\xa4\xe3\x83\xab.txt",
+         "????????.txt"},
+        {"\xef\xbc\xa1\xef\xbc\xa2\xef\xbc\xa3.txt", "ABC.txt"},
+        {"two words.txt", "two words.txt"},
+        {"dir\x1b[31mred", "dir?[31mred"},
+        {"dir\x1b]0;title\x07", "dir?]0;title?"},
+        {"dir\xff bad", "dir? bad"},
+        {std::string(255, 'D'), std::string(16, 'D') + "..." + std::string(17, 'D')},
+        {"\xe8\xb3\x87\xe6\x96\x99", "??"},
+    };
+    const std::vector<ListingEntry> files = hostile.listed("/A-D /ON");
+    const std::vector<ListingEntry> directories = hostile.listed("/AD /ON");
+    std::set<std::string> checked;
+    for (const bool inDirectories : {false, true}) {
+        SCOPED_TRACE(inDirectories ? "directory list" : "file list");
+        const std::size_t count = (inDirectories ? directories : files).size();
+        std::vector<std::string> keys = {keys::tab};
+        if (inDirectories) {
+            keys.push_back(keys::tab);
+        }
+        const std::size_t firstShown = hostile.keysUsed + keys.size();
+        for (std::size_t i = 1; i < count; ++i) {
+            keys.push_back(keys::down);
+        }
+        keys.push_back(keys::esc);
+        for (std::size_t key = firstShown; key < hostile.keysUsed + keys.size(); ++key) {
+            rig.captureBeforeKey(key);
+        }
+        hostile.keysUsed += keys.size();
+        rig.run(keys);
+        const int column = inDirectories ? layout::dirPaneColumn : layout::filePaneColumn;
+        for (std::size_t key = firstShown; key < hostile.keysUsed; ++key) {
+            const TextScreen& screen = rig.captured(key);
+            const int row = highlightedPaneRow(screen, column);
+            ASSERT_GE(row, 0) << "before key " << key;
+            const std::string dosName = dosNameOfEntry(
+                screen.rowText(layout::firstPaneRow + row).substr(column - 1, layout::entryWidth));
+            SCOPED_TRACE(dosName);
+            const std::string shown = screen.rowText(7).substr(layout::left - 1, layout::width);
+            EXPECT_EQ(shown.substr(0, 2), "\xB3 ");
+            EXPECT_EQ(shown.substr(layout::width - 2), " \xB3");
+            EXPECT_TRUE(isPrintableCp437(shown)) << cp437ToUtf8(shown);
+            for (int cell = layout::left; cell <= layout::right; ++cell) {
+                EXPECT_EQ(screen.cell(7, cell).text, 0);
+                EXPECT_EQ(screen.cell(7, cell).background, 7);
+            }
+            expectOnlyPrintable(screen);
+            const std::optional<std::string> hostPath = rig.dos().hostPathOf("D:\\" + dosName);
+            ASSERT_TRUE(hostPath.has_value());
+            const std::string hostName = fs::path(*hostPath).filename().string();
+            if (const auto wanted = expected.find(hostName); wanted != expected.end()) {
+                std::string cells = utf8ToCp437(wanted->second);
+                cells.resize(36, ' ');
+                EXPECT_EQ(cp437ToUtf8(shown.substr(2, 36)), cp437ToUtf8(cells));
+                checked.insert(hostName);
+            }
+        }
+    }
+    EXPECT_EQ(checked.size(), expected.size()) << "each expected name was highlighted";
 }
 
 }  // namespace

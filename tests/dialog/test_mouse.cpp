@@ -12,64 +12,10 @@
 #include "support/focus.h"
 #include "support/keys.h"
 #include "support/layout.h"
+#include "support/mousescript.h"
 
 namespace fileopen::test {
 namespace {
-
-using Script = std::vector<InputEvent>;
-
-// The screen cell a mouse event points at, 1-based.
-struct Place {
-    int row;
-    int column;
-};
-
-constexpr Place nameField{layout::nameRow, layout::nameColumn};
-constexpr Place okButton{layout::buttonRow, layout::okColumn};
-constexpr Place cancelButton{layout::buttonRow, layout::cancelColumn};
-
-// The first cell of a pane's window row (0 to 9).
-Place fileRow(int row) {
-    return {layout::firstPaneRow + row, layout::filePaneColumn};
-}
-Place dirRow(int row) {
-    return {layout::firstPaneRow + row, layout::dirPaneColumn};
-}
-
-MouseEvent mouse(MouseEvent::Button button, Place at, bool pressed = true,
-                 bool doubleClick = false) {
-    MouseEvent event;
-    event.button = button;
-    event.pressed = pressed;
-    event.doubleClick = doubleClick;
-    event.row = at.row;
-    event.column = at.column;
-    return event;
-}
-
-Script click(Place at) {
-    return {mouse(MouseEvent::Button::Left, at), mouse(MouseEvent::Button::Left, at, false)};
-}
-
-Script doubleClick(Place at) {
-    return {mouse(MouseEvent::Button::Left, at), mouse(MouseEvent::Button::Left, at, false),
-            mouse(MouseEvent::Button::Left, at, true, true),
-            mouse(MouseEvent::Button::Left, at, false)};
-}
-
-Script wheel(Place at, bool up, int turns = 1) {
-    const auto button = up ? MouseEvent::Button::WheelUp : MouseEvent::Button::WheelDown;
-    return Script(static_cast<std::size_t>(turns), mouse(button, at));
-}
-
-Script keyScript(const std::vector<std::string>& keys) {
-    return Script(keys.begin(), keys.end());
-}
-
-Script then(Script script, const Script& more) {
-    script.insert(script.end(), more.begin(), more.end());
-    return script;
-}
 
 DialogRig::Outcome runScript(DialogRig& rig, const Script& script) {
     rig.console().addInput(script);

@@ -138,12 +138,13 @@ class Completions : public ::testing::Test {
     static std::vector<Case> cases() {
         const Offers fileopenOptions = helpOptions(FILEOPEN_BINARY);
         const Offers doscmdOptions = helpOptions(DOSCMD_BINARY);
-        EXPECT_EQ(fileopenOptions.size(), 13U) << shown(fileopenOptions);
+        EXPECT_EQ(fileopenOptions.size(), 15U) << shown(fileopenOptions);
         EXPECT_EQ(doscmdOptions.size(), 4U) << shown(doscmdOptions);
         return {
             {"fileopen", {"-"}, fileopenOptions},
             {"fileopen", {"--"}, startingWith(fileopenOptions, "--")},
             {"fileopen", {"--ho"}, {"--host-path"}},
+            {"fileopen", {"--lo"}, {"--long-names"}},
             {"fileopen", {"NO"}, {"NOTES.TXT"}},
             {"fileopen", {"-0", "My"}, {"My Docs"}},
             {"doscmd", {"-"}, doscmdOptions},

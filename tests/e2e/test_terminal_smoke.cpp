@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/libraryterminal.h"
 #include "e2e/panecells.h"
 #include "e2e/tmuxsession.h"
 
@@ -29,38 +30,6 @@ std::string demoScript(const std::string& environment, const std::string& redire
     return "env " + environment + " '" + CONSOLEDEMO_BINARY + "' " + arguments + " " + redirection +
            "; echo \"[exit $?]\"; exec sleep 60";
 }
-
-// A terminal description whose cursor addressing is not the ANSI one (the same
-// move, written as HVP): the console draws through the terminal library's colour
-// pairs there. TERMINFO names the directory it is compiled into.
-class LibraryTerminal {
-  public:
-    LibraryTerminal() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fileopen-terminfo-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            directory_ = pattern;
-        }
-        std::ofstream(directory_ + "/hvp.src")
-            << "fileopen-hvp|tmux-256color placing the cursor with HVP,\n"
-            << "\tcup=\\E[%i%p1%d;%p2%df, use=tmux-256color,\n";
-        const std::string command = "tic -x -o '" + directory_ + "' '" + directory_ + "/hvp.src'";
-        compiled_ = !directory_.empty() && std::system(command.c_str()) == 0;
-    }
-    LibraryTerminal(const LibraryTerminal&) = delete;
-    LibraryTerminal& operator=(const LibraryTerminal&) = delete;
-    ~LibraryTerminal() {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
-    bool compiled() const { return compiled_; }
-    std::string environment() const { return "TERM=fileopen-hvp TERMINFO='" + directory_ + "'"; }
-
-  private:
-    std::string directory_;
-    bool compiled_ = false;
-};
 
 struct LocaleCase {
     std::string name;

@@ -25,15 +25,22 @@ TEST(CApi, NullTextsAreTheDefaultsAndNoOptionsTheCppOnesWithTheMouse) {
         std::string mask;
         std::string startDirectory;
         bool mouse;
+        bool longNames = false;
+        bool accessible = false;
     };
     const fileopen_options zeroed{};
-    const fileopen_options given{"Bilder", "*.PNG", "/srv/pictures", 1};
-    const fileopen_options otherTrue{nullptr, nullptr, nullptr, -7};
+    const fileopen_options given{"Bilder", "*.PNG", "/srv/pictures", 1, 1, 1};
+    const fileopen_options otherTrue{nullptr, nullptr, nullptr, -7, -7, 2};
+    // A caller that zeroes the struct and sets the fields it wants, as the header asks.
+    fileopen_options named{};
+    named.mask = "*.TXT";
+    named.accessible = 1;
     const std::vector<Row> rows = {
         {"no options", nullptr, defaults.title, "*.*", "", true},
         {"zeroed", &zeroed, defaults.title, "*.*", "", false},
-        {"all given", &given, "Bilder", "*.PNG", "/srv/pictures", true},
-        {"any non-zero mouse", &otherTrue, defaults.title, "*.*", "", true},
+        {"all given", &given, "Bilder", "*.PNG", "/srv/pictures", true, true, true},
+        {"any non-zero", &otherTrue, defaults.title, "*.*", "", true, true, true},
+        {"named fields", &named, defaults.title, "*.TXT", "", false, false, true},
     };
     for (const Row& row : rows) {
         const ChooseOptions options = chooseOptionsOf(row.options);
@@ -41,6 +48,8 @@ TEST(CApi, NullTextsAreTheDefaultsAndNoOptionsTheCppOnesWithTheMouse) {
         EXPECT_EQ(options.mask, row.mask) << row.name;
         EXPECT_EQ(options.startDirectory, row.startDirectory) << row.name;
         EXPECT_EQ(options.mouse, row.mouse) << row.name;
+        EXPECT_EQ(options.longNames, row.longNames) << row.name;
+        EXPECT_EQ(options.accessible, row.accessible) << row.name;
         EXPECT_TRUE(options.driveTable.empty()) << row.name << ": the drives of DOSDRIVES";
         EXPECT_FALSE(options.leaveFinalScreen) << row.name;
     }
@@ -75,14 +84,14 @@ TEST(CApi, ABadOptionIsMinusOneAndItsMessage) {
     };
     const std::vector<Row> rows = {
         {"bad mask",
-         {nullptr, "a b", nullptr, 0},
+         {nullptr, "a b", nullptr, 0, 0, 0},
          "the mask 'a b' may hold only letters, digits and . - * ?"},
-        {"title not UTF-8", {"\xFF", nullptr, nullptr, 0}, "the title is not valid UTF-8"},
+        {"title not UTF-8", {"\xFF", nullptr, nullptr, 0, 0, 0}, "the title is not valid UTF-8"},
         {"long title",
-         {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", nullptr, nullptr, 0},
+         {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", nullptr, nullptr, 0, 0, 0},
          "the title has 41 characters; at most 40 fit"},
         {"missing start",
-         {nullptr, nullptr, "/nonexistent-fileopen-start", 0},
+         {nullptr, nullptr, "/nonexistent-fileopen-start", 0, 0, 0},
          "the directory '/nonexistent-fileopen-start' does not exist"},
     };
     for (const Row& row : rows) {
@@ -113,7 +122,7 @@ TEST(CApi, ACallWhileAnotherThreadsDialogIsOpenFailsAtOnce) {
     TestConsole console({keys::esc});
     Outcome refused;
     // Were it not refused, it would stop at its start directory, before the terminal.
-    const fileopen_options options{nullptr, nullptr, "/nonexistent-fileopen-start", 0};
+    const fileopen_options options{nullptr, nullptr, "/nonexistent-fileopen-start", 0, 0, 0};
     console.beforeKey(0, [&refused, &options] {
         std::thread other([&refused, &options] { refused = chooseWith(&options); });
         other.join();

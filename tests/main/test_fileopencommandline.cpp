@@ -38,8 +38,9 @@ std::string describe(const FileopenCommandLine& line) {
            ", cancel status " + std::to_string(line.cancelStatus) + ", title '" +
            line.dialog.title + "', mask '" + line.dialog.mask + "', DIR '" +
            line.dialog.startDirectory + "', mouse " + (line.dialog.mouse ? "1" : "0") +
-           ", terminal colours " + (line.dialog.terminalColours ? "1" : "0") + ", error '" +
-           line.usageError + "'";
+           ", terminal colours " + (line.dialog.terminalColours ? "1" : "0") + ", long names " +
+           (line.dialog.longNames ? "1" : "0") + ", accessible " +
+           (line.dialog.accessible ? "1" : "0") + ", error '" + line.usageError + "'";
 }
 
 TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
@@ -94,6 +95,15 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"--no-mouse"}, with([](auto& l) { l.dialog.mouse = false; })},
         {{"--terminal-colours"}, with([](auto& l) { l.dialog.terminalColours = true; })},
         {{"--terminal-colours=1"}, usageError("option '--terminal-colours' takes no value")},
+        {{"--long-names"}, with([](auto& l) { l.dialog.longNames = true; })},
+        {{"--lo"}, with([](auto& l) { l.dialog.longNames = true; })},
+        {{"--accessible"}, with([](auto& l) { l.dialog.accessible = true; })},
+        {{"--acc", "--long-names", "-m*.TXT"}, with([](auto& l) {
+             l.dialog.accessible = true;
+             l.dialog.longNames = true;
+             l.dialog.mask = "*.TXT";
+         })},
+        {{"--accessible=yes"}, usageError("option '--accessible' takes no value")},
         {{"--cancel-status=1"}, with([](auto& l) { l.cancelStatus = 1; })},
         {{"--cancel-status", "255"}, with([](auto& l) { l.cancelStatus = 255; })},
         {{"--cancel-status=256"},

@@ -21,7 +21,8 @@ run help "$fileopen" --help
 [ "$status" -eq 0 ] || fail "fileopen --help exited with $status, not 0"
 head -n 1 "$work/help.out" | grep -q '^Usage: fileopen' ||
     fail "fileopen --help does not begin with 'Usage: fileopen': $(head -n 1 "$work/help.out")"
-for word in --host-path --no-mouse --terminal-colours --help --version --mask= --title= --print0 \
+for word in --host-path --no-mouse --terminal-colours --long-names --accessible --help --version \
+            --mask= --title= --print0 \
             --cancel-status= DIR DOSDRIVES DOSLINKS NO_COLOR COLORTERM; do
     grep -q -- "$word" "$work/help.out" || fail "fileopen --help does not mention $word"
 done

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "dialog/dialog.h"
-#include "fileopen/fileopendialog.h"
 
 namespace fileopen::test {
 
@@ -33,7 +32,7 @@ DialogRig::Outcome DialogRig::run(DosMachine& dos, const std::vector<std::string
     console_.addKeys(keys);
     Outcome outcome;
     try {
-        outcome.result = fileOpenDialog(console_, dos, title, mask);
+        outcome.result = fileOpenDialogAt(console_, dos, title, mask, {}, extras);
     } catch (const KeyScriptExhausted&) {
         outcome.result.reset();
     }

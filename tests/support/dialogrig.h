@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/dialog.h"
 #include "fileopen/dosmachine.h"
 #include "fileopen/textscreen.h"
 #include "platform/dos/dosservices.h"
@@ -31,6 +32,7 @@ class DialogRig {
     Environment environment;
     DriveTable drives;
     std::string workingDirectory;  // host working directory the machine starts from
+    DialogExtras extras;           // what the dialog calls show beyond the DOS dialog
 
     // The machine, made on first use from the settings above, and its services.
     DosMachine& dos();

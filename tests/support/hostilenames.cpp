@@ -125,6 +125,11 @@ const std::vector<HostileName>& hostileNames() {
         {"file: a trailing blank", "trailing ", false},
         {"file: comma and semicolon", "semi;colon,comma.txt", false},
         {"file: wildcards", "what*ques?.txt", false},
+        {"file: double-width characters",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x95\xe3\x82\xa1"
+         "\xe3\x82\xa4\xe3\x83\xab.txt",
+         false},
+        {"file: fullwidth letters", "\xef\xbc\xa1\xef\xbc\xa2\xef\xbc\xa3.txt", false},
         {"directory: a newline", "dir\nnewline", true},
         {"directory: ESC and a colour sequence", "dir\x1b[31mred", true},
         {"directory: ESC and a title sequence", "dir\x1b]0;title\x07", true},
@@ -147,6 +152,7 @@ const std::vector<HostileName>& hostileNames() {
         {"directory: a blank inside", "sub dir", true},
         {"directory: a comma", "comma,dir", true},
         {"directory: a semicolon", "semi;dir", true},
+        {"directory: double-width characters", "\xe8\xb3\x87\xe6\x96\x99", true},
     };
     return rows;
 }

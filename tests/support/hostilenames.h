@@ -20,8 +20,9 @@ struct HostileName {
     bool isDirectory = false;
 };
 
-// Files and directories with control bytes, invalid UTF-8, 255-byte names, blanks,
-// dots, names that fold to one 8.3 name, device names and interpreter syntax.
+// Files and directories with control bytes, invalid UTF-8, 255-byte names,
+// double-width characters, blanks, dots, names that fold to one 8.3 name, device
+// names and interpreter syntax.
 const std::vector<HostileName>& hostileNames();
 
 // Makes every row in the tree's directory `directory`; a file holds its row's

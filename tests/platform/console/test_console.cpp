@@ -54,8 +54,10 @@ TEST_F(ConsoleTest, BeepChangesNoCellAndNoCursor) {
 TEST_F(ConsoleTest, TextModeZeroStartsABlankScreen) {
     console.setColour(15, 3);
     console.printText("old");
+    console.placeCursor(10, 24);
     console.setTextMode(0);
     EXPECT_EQ(console.screen().cell(1, 1), (Cell{' ', 7, 0}));
+    EXPECT_FALSE(console.screen().placedCursor().has_value()) << "no cursor placed";
     EXPECT_EQ(console.screen().cursorRow(), 1);
     EXPECT_EQ(console.screen().cursorColumn(), 1);
     EXPECT_EQ(console.screen().textColour(), 7);

@@ -220,8 +220,16 @@ class AutowrapTerminal {
     }
     char at(int row, int column) const { return cells_[row - 1][column - 1]; }
 
+    int row() const { return row_; }
+    int column() const { return column_; }
+    bool cursorVisible() const { return cursorVisible_; }
+
   private:
     void control(const std::string& parameters, char final) {
+        if (parameters == "?25") {
+            cursorVisible_ = final == 'h';
+            return;
+        }
         const int first = parameters.empty() ? 1 : std::stoi(parameters);
         switch (final) {
             case 'H': {
@@ -274,6 +282,7 @@ class AutowrapTerminal {
     int row_ = 1;
     int column_ = 1;
     bool wrapPending_ = false;
+    bool cursorVisible_ = false;
 };
 
 // A change in the last column, then one in the next row: after the last column
@@ -344,6 +353,70 @@ TEST(ScreenWriter, OnlyTheVisiblePartIsSent) {
     const std::string sent = screenUpdate(screen, picture, GlyphSet{}, placementOn(12, 40));
     EXPECT_EQ(sent.find("\x1b[20;"), std::string::npos);
     EXPECT_EQ(sent.find('x'), std::string::npos);
+}
+
+// The placed cursor follows each update: moved to its cell (the screen's place
+// on a larger terminal), made visible once, hidden once none is placed; cells
+// changed after it still land where they belong.
+TEST(ScreenWriter, ThePlacedCursorIsMovedToItsCellAndShownAfterEachUpdate) {
+    const CursorSwitch switches{"\x1b[?25h", "\x1b[?25l"};
+    const GlyphSet glyphs{true, "", "", {}, ColourMode::Eight};
+    struct Case {
+        std::string name;
+        ScreenPlacement placement;
+        int top;
+        int left;
+    };
+    for (const Case& c : std::vector<Case>{{"80x25", placementOn(25, 80), 0, 0},
+                                           {"100x30, centred", placementOn(30, 100), 2, 10}}) {
+        SCOPED_TRACE(c.name);
+        TextScreen screen;
+        TerminalPicture picture;
+        AutowrapTerminal terminal;
+        terminal.take(screenUpdate(screen, picture, glyphs, c.placement));
+        EXPECT_EQ(cursorUpdate(screen, picture, switches, c.placement), "\x1b[?25l")
+            << "none placed: hidden, said once after a whole drawing";
+        EXPECT_EQ(cursorUpdate(screen, picture, switches, c.placement), "");
+
+        screen.placeCursor(10, 24);
+        std::string sent = cursorUpdate(screen, picture, switches, c.placement);
+        terminal.take(sent);
+        EXPECT_TRUE(terminal.cursorVisible());
+        EXPECT_EQ(terminal.row(), c.top + 10);
+        EXPECT_EQ(terminal.column(), c.left + 24);
+        EXPECT_EQ(cursorUpdate(screen, picture, switches, c.placement), "") << "nothing moved";
+
+        screen.locate(11, 24);
+        screen.printText("B");
+        screen.placeCursor(11, 24);
+        sent = screenUpdate(screen, picture, glyphs, c.placement);
+        sent += cursorUpdate(screen, picture, switches, c.placement);
+        terminal.take(sent);
+        EXPECT_EQ(terminal.at(c.top + 11, c.left + 24), 'B');
+        EXPECT_EQ(terminal.row(), c.top + 11);
+        EXPECT_EQ(terminal.column(), c.left + 24);
+        EXPECT_EQ(sent.find("\x1b[?25h"), std::string::npos) << "already shown";
+
+        screen.hideCursor();
+        terminal.take(cursorUpdate(screen, picture, switches, c.placement));
+        EXPECT_FALSE(terminal.cursorVisible());
+
+        // After a whole redraw (a resize, a stop) the terminal's cursor may show or
+        // not: it is said again.
+        screen.placeCursor(22, 44);
+        picture.valid = false;
+        sent = screenUpdate(screen, picture, glyphs, c.placement);
+        sent += cursorUpdate(screen, picture, switches, c.placement);
+        AutowrapTerminal redrawn;
+        redrawn.take(sent);
+        EXPECT_TRUE(redrawn.cursorVisible());
+        EXPECT_EQ(redrawn.row(), c.top + 22);
+        EXPECT_EQ(redrawn.column(), c.left + 44);
+        picture.valid = false;
+        screen.hideCursor();
+        sent = screenUpdate(screen, picture, glyphs, c.placement);
+        EXPECT_TRUE(cursorUpdate(screen, picture, switches, c.placement).ends_with("\x1b[?25l"));
+    }
 }
 
 }  // namespace

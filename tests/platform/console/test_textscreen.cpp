@@ -265,5 +265,30 @@ TEST_F(TextScreenTest, ControlBytesArePrintedAsCharacters) {
     expectCursor(1, 5, "printText");
 }
 
+// The placed cursor is apart from where text goes: placing it moves no text and
+// printing moves it not; a cell off the screen is error 5 and keeps the one placed.
+TEST_F(TextScreenTest, ThePlacedCursorStaysApartFromTheTextCursor) {
+    EXPECT_FALSE(screen.placedCursor().has_value()) << "none at first";
+    screen.locate(3, 4);
+    screen.placeCursor(10, 24);
+    screen.printText("ab");
+    expectCursor(3, 6, "text after placing");
+    EXPECT_EQ(screen.placedCursor(), (CursorPlace{10, 24}));
+    for (const auto& [row, column] :
+         std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+        try {
+            screen.placeCursor(row, column);
+            ADD_FAILURE() << row << "," << column << " was placed";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code(), 5) << row << "," << column;
+        }
+        EXPECT_EQ(screen.placedCursor(), (CursorPlace{10, 24})) << row << "," << column;
+    }
+    screen.clearScreen();
+    EXPECT_EQ(screen.placedCursor(), (CursorPlace{10, 24})) << "a cleared screen keeps it";
+    screen.hideCursor();
+    EXPECT_FALSE(screen.placedCursor().has_value());
+}
+
 }  // namespace
 }  // namespace fileopen::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,35 @@ TEST_F(DosMachineTest, HostPathOfGivesTheHostEntry) {
     EXPECT_EQ(m.hostPathOf("UTIL"), tree.path("c/DOS/UTIL").string());
     EXPECT_EQ(m.hostPathOf("D:\\WORK\\dummy1.tmp"), tree.path("d/WORK/dummy1.tmp").string());
     EXPECT_EQ(m.hostPathOf("Q:\\X"), std::nullopt);
+    EXPECT_EQ(m.errorTrap.lastError, 0);
+}
+
+TEST_F(DosMachineTest, HostNameOfGivesTheNameTheHostHoldsTheEntryUnder) {
+    tree.writeFile("c/DOS/Read me first.txt", "x");
+    tree.writeFile("outside/passwd", "secret");
+    fs::create_symlink(tree.path("outside/passwd"), tree.path("c/flink"));
+    DosServices& m = machine("c/DOS");
+    ASSERT_TRUE(m.makePrivateDirectory("C:\\PRIV"));
+    const std::optional<int> file = m.openForWriting("C:\\PRIV\\X.TXT");
+    ASSERT_TRUE(file);
+    m.closeFile(*file);
+    const std::vector<std::pair<std::string, std::optional<std::string>>> rows = {
+        {"C:\\PROGRA~1", "Program Files"},
+        {"READ~1.TXT", std::nullopt},
+        {"README~1.TXT", "Read me first.txt"},
+        {"c:\\dos\\readme~1.txt", "Read me first.txt"},
+        {"C:\\DOS\\UTIL", "UTIL"},
+        {"C:\\FLINK", "flink"},  // a link out of its drive has a name of its own all the same
+        {"C:\\NOSUCH.TXT", std::nullopt},
+        {"C:\\", std::nullopt},
+        {"..", std::nullopt},
+        {"C:\\DOS\\UTIL\\", std::nullopt},
+        {"Q:\\X", std::nullopt},
+        {"C:\\PRIV\\X.TXT", std::nullopt},  // no part of the drives
+    };
+    for (const auto& [path, name] : rows) {
+        EXPECT_EQ(m.hostNameOf(path), name) << path;
+    }
     EXPECT_EQ(m.errorTrap.lastError, 0);
 }
 
