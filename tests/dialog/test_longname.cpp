@@ -18,7 +18,6 @@ namespace fileopen::test {
 namespace {
 
 constexpr int longNameRow = 7;
-constexpr int longNameColumn = 22;
 constexpr int longNameWidth = 36;
 const std::string reportName = "Report for the second quarter of the year 2024 final.txt";
 
