@@ -3,7 +3,6 @@
 // button; it follows every key, click and wheel step, and goes with the dialog.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -63,9 +62,8 @@ class FocusCursor : public ::testing::Test {
 
     void SetUp() override {
         for (int i = 1; i <= 12; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "c/F%02d.TXT", i);
-            rig.tree.writeFile(name, "x");
+            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+            rig.tree.writeFile("c/F" + number + ".TXT", "x");
         }
         rig.tree.writeFile("c/SUB/INSIDE.TXT", "x");
     }
