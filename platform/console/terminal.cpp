@@ -29,6 +29,7 @@
 #include "platform/console/lookalikes.h"
 #include "platform/console/screenplacement.h"
 #include "platform/console/screenwriter.h"
+#include "platform/console/shownscreen.h"
 #include "platform/console/signals.h"
 #include "platform/console/terminalenv.h"
 #include "platform/exitcleanup.h"
@@ -227,6 +228,7 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     void drawCell(int row, int column, const Cell& cell);
     bool placeLibraryCursor(const TextScreen& screen, const ScreenPlacement& place);
     void hideCursorForNotice();
+    void ring();
     short colourPair(int text, int background);
     void readInput(std::optional<std::chrono::nanoseconds> timeout, int wake);
     InputEvent nextOnScreen();
@@ -267,6 +269,7 @@ struct __attribute__((visibility("hidden"))) TerminalConsole::Impl {
     // and how the terminal shows and hides it.
     bool showCursor_ = false;
     CursorSwitch cursorSwitch_;
+    std::string bell_;  // the terminal's bell where it needs no padding, else ""
     std::optional<CursorPlace> libraryCursor_;  // where the terminal library put it
 };
 
@@ -352,6 +355,9 @@ TerminalConsole::Impl::Impl(::screen* terminal, Streams streams, bool utf8, std:
     leaveok(stdscr, TRUE);
     curs_set(0);
     cursorSwitch_ = {capability("cnorm"), capability("civis")};
+    if (const std::string bell = capability("bel"); bell.find("$<") == std::string::npos) {
+        bell_ = bell;
+    }
     if (has_colors()) {
         colours_ = colourMode(environment, numericCapability("colors"), options.terminalColours);
     }
@@ -510,9 +516,10 @@ void TerminalConsole::Impl::show(const TextScreen& screen) {
         werase(stdscr);
     }
     const ScreenPlacement place = placement();
+    const ShownCells cells = shownCells(screen, colours_);
     for (int row = 1; row <= place.shownRows(); ++row) {
         for (int column = 1; column <= place.shownColumns(); ++column) {
-            const Cell& cell = screen.cell(row, column);
+            const Cell& cell = cells[row - 1][column - 1];
             Cell& shown = picture_.cells[row - 1][column - 1];
             if (picture_.valid && shown == cell) {
                 continue;
@@ -693,9 +700,25 @@ InputEvent TerminalConsole::Impl::nextOnScreen() {
     }
 }
 
+// Where the screen is written directly, the bell goes the same way: the terminal
+// library's own bell may first reset the colours behind the writer's back (and
+// then the cells it sends next would lose their background). Otherwise, and for
+// a bell that needs padding or a visible flash, the library rings it, and what
+// it may have changed is drawn again.
+void TerminalConsole::Impl::ring() {
+    if (glyphs_ && !bell_.empty()) {
+        writeNow(streams_.output, bell_);
+        return;
+    }
+    ::beep();  // the terminal library's bell, not Console::beep
+    if (glyphs_) {
+        picture_.valid = false;
+    }
+}
+
 void TerminalConsole::ring() {
     if (!impl_->closed_) {
-        ::beep();  // the terminal library's bell, not Console::beep
+        impl_->ring();
     }
 }
 

@@ -76,6 +76,51 @@ TEST_P(UnusedKeys, RingTheTerminalsBell) {
     EXPECT_TRUE(session.waitFor("status=0")) << session.capture();
 }
 
+// The pane's cells and colours once nothing has changed on it for a while.
+std::string settledCells(const TmuxSession& session) {
+    std::string cells = session.captureCells();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string now = session.captureCells();
+        if (now == cells) {
+            return now;
+        }
+        cells = std::move(now);
+    }
+    return cells;
+}
+
+// Five files on drive C:; the screen after Tab, then `keys`, then two Downs.
+std::string screenAfterMoves(const std::string& keys, bool& rang) {
+    FixtureTree tree;
+    tree.makeDirectory("c/TMP");
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) {
+        tree.writeFile(std::string("c/") + name, "x");
+    }
+    const std::string c = tree.path("c").string();
+    TmuxSession session("cd '" + c + "' && DOSDRIVES='C=" + c + "' TEMP='" + c +
+                        "/TMP' LANG=C.UTF-8 '" + FILEOPEN_BINARY + "'; exec sleep 600");
+    EXPECT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendKeys("Tab");
+    if (!keys.empty()) {
+        session.sendKeys(keys);
+        rang = waitForBell(session);
+    }
+    session.sendKeys("Down");
+    session.sendKeys("Down");
+    return settledCells(session);
+}
+
+// A bell changes nothing that is drawn after it: the moves that follow it leave
+// the same cells in the same colours as without it.
+TEST(UnusedKeyBell, LeavesTheColoursOfWhatIsDrawnNext) {
+    bool rang = false;
+    const std::string withoutBell = screenAfterMoves("", rang);
+    const std::string withBell = screenAfterMoves("F1", rang);
+    EXPECT_TRUE(rang);
+    EXPECT_EQ(withBell, withoutBell);
+}
+
 // A case is named after its key, as tmux names it.
 INSTANTIATE_TEST_SUITE_P(Keys, UnusedKeys, ::testing::Values("Down", "NPage", "F1", "Space"),
                          [](const ::testing::TestParamInfo<const char*>& key) {
