@@ -103,16 +103,16 @@ void noteCursorAfter(TerminalPicture& picture, int row, int lastColumn, int term
 
 class RowWriter {
   public:
-    RowWriter(const TextScreen& screen, TerminalPicture& picture, const GlyphSet& glyphs,
+    RowWriter(const ShownCells& cells, TerminalPicture& picture, const GlyphSet& glyphs,
               const ScreenPlacement& placement)
-        : screen_(screen), picture_(picture), glyphs_(glyphs), placement_(placement) {}
+        : cells_(cells), picture_(picture), glyphs_(glyphs), placement_(placement) {}
 
     // Sends the cells [first, last] of a screen row.
     void write(int row, int first, int last, std::string& out) {
         const int terminalRow = placement_.top + row;
         out += cursorMove(picture_.row, picture_.column, terminalRow, placement_.left + first);
         for (int column = first; column <= last; ++column) {
-            const Cell& cell = screen_.cell(row, column);
+            const Cell& cell = cells_[row - 1][column - 1];
             const TerminalStyle style = terminalStyle(cell.text, cell.background, glyphs_.colours);
             out += styleChange(picture_.style, style);
             picture_.style = style;
@@ -123,7 +123,7 @@ class RowWriter {
     }
 
   private:
-    const TextScreen& screen_;
+    const ShownCells& cells_;
     TerminalPicture& picture_;
     const GlyphSet& glyphs_;
     const ScreenPlacement& placement_;
@@ -163,8 +163,8 @@ void blankAround(const ScreenPlacement& placement, const GlyphSet& glyphs, Termi
     }
 }
 
-bool changed(const TextScreen& screen, const TerminalPicture& picture, int row, int column) {
-    return !picture.valid || screen.cell(row, column) != picture.cells[row - 1][column - 1];
+bool changed(const ShownCells& cells, const TerminalPicture& picture, int row, int column) {
+    return !picture.valid || cells[row - 1][column - 1] != picture.cells[row - 1][column - 1];
 }
 
 }  // namespace
@@ -229,17 +229,18 @@ std::string screenUpdate(const TextScreen& screen, TerminalPicture& picture, con
         }
         blankAround(placement, glyphs, picture, out);
     }
-    RowWriter writer(screen, picture, glyphs, placement);
+    const ShownCells cells = shownCells(screen, glyphs.colours);
+    RowWriter writer(cells, picture, glyphs, placement);
     for (int row = 1; row <= rows; ++row) {
         int column = 1;
         while (column <= columns) {
-            if (!changed(screen, picture, row, column)) {
+            if (!changed(cells, picture, row, column)) {
                 ++column;
                 continue;
             }
             int last = column;
             for (int next = column + 1; next <= columns && next - last <= shortGap + 1; ++next) {
-                if (changed(screen, picture, row, next)) {
+                if (changed(cells, picture, row, next)) {
                     last = next;
                 }
             }

@@ -10,6 +10,7 @@
 #include "fileopen/textscreen.h"
 #include "platform/console/lookalikes.h"
 #include "platform/console/screenplacement.h"
+#include "platform/console/shownscreen.h"
 #include "platform/console/terminalenv.h"
 
 namespace fileopen {
@@ -33,7 +34,7 @@ GlyphSet glyphSetOf(bool utf8, ColourMode colours, const std::string& acsc,
 
 // What the terminal shows, as far as the writer knows.
 struct TerminalPicture {
-    std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+    ShownCells cells{};
     bool valid = false;  // cells hold what the terminal shows
     int row = 0;         // the cursor on the terminal, 1-based; 0 when not known
     int column = 0;

@@ -122,6 +122,50 @@ TEST_F(DialogLook, ThePaletteReachesEachTerminalAsItTakesIt) {
     }
 }
 
+// The columns of a row's first cell whose glyph is `glyph`, from `from` on; 0 when none.
+int columnOf(const PaneRow& row, const std::string& glyph, int from = 1) {
+    for (int column = from; column <= static_cast<int>(row.size()); ++column) {
+        if (row[static_cast<std::size_t>(column - 1)].glyph == glyph) {
+            return column;
+        }
+    }
+    return 0;
+}
+
+// Without colours the highlight is where the focus is and nowhere else: once Tab
+// takes it from the name field to the file list, the whole field shows reversed
+// like the dialog around it, and the entry's whole bar does not.
+TEST_F(DialogLook, WithoutColoursTheHighlightLeavesNothingBehind) {
+    TmuxSession session(script("LANG=C.UTF-8 TERM=xterm-256color NO_COLOR=1"));
+    ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
+    session.sendKeys("Tab");
+    std::vector<PaneRow> pane;
+    for (int i = 0; i < 100; ++i) {
+        pane = parsePane(session.captureCells());
+        if (cellAt(pane, frameRow, fieldColumn).reverse) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(pane.size(), 25U);
+    const PaneRow& fieldRow = pane[frameRow - 1];
+    const int open = columnOf(fieldRow, "[");
+    const int close = columnOf(fieldRow, "]", open + 1);
+    ASSERT_GT(open, 0);
+    ASSERT_GT(close, open);
+    for (int column = open; column <= close; ++column) {
+        EXPECT_TRUE(cellAt(pane, frameRow, column).reverse) << "name field, column " << column;
+    }
+    const int entryRow = 10;  // NOTES.TXT, the file list's first entry
+    const int entry = columnOf(pane[entryRow - 1], "N");
+    ASSERT_GT(entry, 0);
+    for (int column = entry; column < entry + 12; ++column) {
+        EXPECT_FALSE(cellAt(pane, entryRow, column).reverse) << "highlight, column " << column;
+    }
+    session.sendKeys("Escape");
+    ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
+}
+
 // xterm's line-drawing set lacks the shade and the block; the dialog draws neither.
 TEST_F(DialogLook, TheFrameUsesXtermsLineDrawingSetInTheCLocale) {
     TmuxSession session(script("LANG=C LC_ALL=C TERM=xterm"));
