@@ -16,10 +16,11 @@ extern "C" {
 /* What the dialog opens with. All text is UTF-8; NULL means the default. A
    zeroed struct has every default but the mouse, which it leaves to the
    terminal; a NULL options pointer is the defaults with the mouse on, as in C++.
-   Later versions add fields at the end only: zero the whole struct
-   (`fileopen_options options = {0};`, or name the fields you set in a designated
-   initialiser) so that a field you do not set keeps its default when your
-   program is built against a newer header. */
+   Zero the whole struct (`fileopen_options options = {0};`, or name the fields
+   you set in a designated initialiser), so that a field you do not set keeps its
+   default. The library reads the struct as this header gives it: a version
+   that adds a field has a new soname (libfileopen.so.2), so a program built
+   against this header keeps working with every libfileopen.so.1. */
 typedef struct fileopen_options {
     /* The title bar: at most 40 characters, all in code page 437. NULL: "Datei öffnen". */
     const char* title;
