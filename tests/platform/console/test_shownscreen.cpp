@@ -1,13 +1,12 @@
 // Without colours a blank shows reversed or not by the text before it on its
 // background, not by its own invisible text colour; with colours every cell is
 // sent as the screen holds it.
-#include "platform/console/shownscreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fileopen/textscreen.h"
+#include "platform/console/shownscreen.h"
 
 namespace fileopen {
 namespace {
