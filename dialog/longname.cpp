@@ -1,6 +1,7 @@
 // The long name: the host name of the entry the focused list highlights, on the
 // blank row under the directory, for a dialog asked to show it.
 #include <string>
+#include <vector>
 
 #include "dialog/dialog.h"
 #include "platform/ascii.h"
@@ -28,14 +29,35 @@ std::string highlightedHostName(Dialog& dialog) {
     return dialog.dos.hostNameOf(dialog.currentPath + name).value_or("");
 }
 
-// Code page 437 cells cut to the row, an ellipsis in the middle of a longer name.
-std::string shownLongName(const std::string& cells) {
-    if (cells.size() <= longNameWidth) {
-        return cells;
+// The characters' cells joined, cut to the row with an ellipsis in the middle of
+// a longer name; a character's look-alike is kept or left out whole, so that no
+// part of one reads as a letter of the name.
+std::string shownLongName(const std::vector<std::string>& characters) {
+    std::size_t width = 0;
+    for (const std::string& character : characters) {
+        width += character.size();
+    }
+    std::string head;
+    if (width <= longNameWidth) {
+        for (const std::string& character : characters) {
+            head += character;
+        }
+        return head;
+    }
+    std::size_t first = 0;
+    while (first < characters.size() && head.size() + characters[first].size() <= keptHead) {
+        head += characters[first++];
     }
     const std::size_t keptTail = longNameWidth - keptHead - ellipsis.size();
-    return cells.substr(0, keptHead) + std::string(ellipsis) +
-           cells.substr(cells.size() - keptTail);
+    std::string tail;
+    for (std::size_t last = characters.size(); last > first; --last) {
+        const std::string& character = characters[last - 1];
+        if (tail.size() + character.size() > keptTail) {
+            break;
+        }
+        tail.insert(0, character);
+    }
+    return head + std::string(ellipsis) + tail;
 }
 
 }  // namespace
@@ -46,7 +68,8 @@ void showLongName(Dialog& dialog) {
     }
     std::string shown;
     if (dialog.pane.active) {
-        shown = shownLongName(localeTextToCp437(highlightedHostName(dialog), localeCodeSet()));
+        shown =
+            shownLongName(localeCharactersToCp437(highlightedHostName(dialog), localeCodeSet()));
     }
     shown.resize(longNameWidth, ' ');
     Console& console = dialog.console;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "fileopen/cp437.h"
 #include "platform/transliterator.h"
@@ -35,34 +37,32 @@ bool isPrintable(const std::string& text) {
                        [](char c) { return isPrintableByte(static_cast<unsigned char>(c)); });
 }
 
-void appendCharacter(char32_t c, std::optional<Transliterator>& transliterator,
-                     std::string& cells) {
+// A character's cells: itself, its transliteration or "?".
+std::string cellsOf(char32_t c, std::optional<Transliterator>& transliterator) {
     if (isControl(c)) {
-        cells += missing;
-        return;
+        return std::string(1, missing);
     }
     if (const auto byte = unicodeToCp437(c); byte && isPrintableByte(*byte)) {
-        cells += static_cast<char>(*byte);
-        return;
+        return std::string(1, static_cast<char>(*byte));
     }
     if (!transliterator) {
         transliterator.emplace(transliterationLocale);
     }
     const std::optional<std::string> converted = transliterator->convert(c);
-    cells += converted && isPrintable(*converted) ? *converted : std::string(1, missing);
+    return converted && isPrintable(*converted) ? *converted : std::string(1, missing);
 }
 
-std::string utf8TextToCp437(std::string_view text) {
-    std::string cells;
+std::vector<std::string> utf8CharactersToCp437(std::string_view text) {
+    std::vector<std::string> characters;
     std::optional<Transliterator> transliterator;
     for (std::size_t pos = 0; pos < text.size();) {
-        if (const std::optional<char32_t> c = nextUtf8Character(text, pos)) {
-            appendCharacter(*c, transliterator, cells);
-        } else {
-            cells += missing;
+        const std::optional<char32_t> c = nextUtf8Character(text, pos);
+        std::string cells = c ? cellsOf(*c, transliterator) : std::string(1, missing);
+        if (!cells.empty()) {
+            characters.push_back(std::move(cells));
         }
     }
-    return cells;
+    return characters;
 }
 
 // iconv_open's documented failure value.
@@ -111,12 +111,21 @@ std::string localeCodeSet() {
     return name != nullptr ? name : "";
 }
 
-std::string localeTextToCp437(std::string_view text, const std::string& codeSet) {
+std::vector<std::string> localeCharactersToCp437(std::string_view text,
+                                                 const std::string& codeSet) {
     if (isUtf8Alike(codeSet)) {
-        return utf8TextToCp437(text);
+        return utf8CharactersToCp437(text);
     }
     const std::optional<std::string> utf8 = toUtf8(text, codeSet);
-    return utf8TextToCp437(utf8 ? std::string_view(*utf8) : text);
+    return utf8CharactersToCp437(utf8 ? std::string_view(*utf8) : text);
+}
+
+std::string localeTextToCp437(std::string_view text, const std::string& codeSet) {
+    std::string cells;
+    for (const std::string& character : localeCharactersToCp437(text, codeSet)) {
+        cells += character;
+    }
+    return cells;
 }
 
 }  // namespace fileopen

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fileopen {
 
@@ -19,5 +20,9 @@ std::string localeCodeSet();
 // result holds printable bytes only. ASCII (the C and POSIX locales) is taken as
 // UTF-8, as most names are written nowadays.
 std::string localeTextToCp437(std::string_view text, const std::string& codeSet);
+
+// The same, the cells of each character apart (a combining accent has none), so
+// that a cut can keep or drop a character's look-alike whole.
+std::vector<std::string> localeCharactersToCp437(std::string_view text, const std::string& codeSet);
 
 }  // namespace fileopen

@@ -121,6 +121,23 @@ TEST(LongNameRow, IsTheHostNameOfTheHighlightedEntryAfterEachKey) {
                     });
 }
 
+// A look-alike of several cells ("EUR" for the euro sign) at either end of the
+// cut is kept or left out whole.
+TEST(LongNameRow, TheCutKeepsEachLookAlikeWhole) {
+    DialogRig rig;
+    const std::string euro = "\xe2\x82\xac";
+    rig.tree.writeFile("d/" + std::string(15, 'a') + euro + std::string(30, 'b'), "x");
+    rig.tree.writeFile("d/" + std::string(30, 'c') + euro + std::string(16, 'd'), "x");
+    rig.workingDirectory = rig.tree.path("d").string();
+    rig.extras.longNames = true;
+    expectLongNames(rig, {
+                             {"Tab: the euro sign at the head's end", keyScript({keys::tab}),
+                              std::string(15, 'a') + "..." + std::string(17, 'b')},
+                             {"Down: the euro sign at the tail's start", keyScript({keys::down}),
+                              std::string(16, 'c') + "..." + std::string(16, 'd')},
+                         });
+}
+
 TEST(LongNameRow, FollowsEachClickAndWheelStep) {
     DialogRig rig;
     setUpRig(rig, true);
