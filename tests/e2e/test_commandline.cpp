@@ -370,6 +370,10 @@ TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAny
              drives + onNone},
         // Control characters of the name reach the terminal as '?'.
         {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: 'NO?[2JPE' does not exist" + existingFix},
+        // So do bytes the locale cannot read.
+        {"--title=\"$(printf 'bad\\377')\"",
+         "fileopen: the title 'bad?' is not in the character set of the locale (try fileopen "
+         "--help)"},
     };
     for (const Case& c : cases) {
         TmuxSession session(script(c.arguments + " 2> '" + tree.path("err.txt").string() + "'"));
