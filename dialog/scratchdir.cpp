@@ -15,8 +15,10 @@
 #include "dialog/dialog.h"
 #include "fileopen/errors.h"
 #include "platform/dos/directoryservices.h"
+#include "platform/dos/drivetable.h"
 #include "platform/dos/interpreter.h"
 #include "platform/errortrap.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -79,15 +81,14 @@ char driveOf(const DosServices& dos, const std::string& dosPath) {
     return dosPath.size() >= 2 && dosPath[1] == ':' ? upperCase(dosPath[0]) : dos.currentDrive();
 }
 
-// A temporary directory that is not there: a drive that does not exist is the
-// drive table's fault, and said so.
-[[noreturn]] void refuseMissing(const DosServices& dos, const ChosenTempDir& chosen,
-                                const std::string& driveTable) {
-    const char letter = driveOf(dos, chosen.dosPath);
+// The host directory of the drive the temporary directory lies on, where the
+// drive table gives it one: a root that is missing or not a directory is the drive
+// table's fault, and said so.
+void checkDriveRoot(const DosServices& dos, char letter, const std::string& driveTable) {
     const std::string drive = std::string(1, letter) + ":";
     const std::optional<std::string> root = dos.hostPathOf(drive + "\\");
     if (!root) {
-        refuse(chosen, "there is no drive " + drive, usualFix(chosen));
+        return;
     }
     const std::string mapping = driveTable + ": drive " + drive + " is " + *root + ", which ";
     struct stat status {};
@@ -98,6 +99,50 @@ char driveOf(const DosServices& dos, const std::string& dosPath) {
     if (!S_ISDIR(status.st_mode)) {
         throw DriveTableError(mapping + "is not a directory (map " + drive + " to a directory)");
     }
+}
+
+// The built-in "C:\", taken when neither TEMP nor TMP is set and no drive holds
+// TEMP's default, TMPDIR or /tmp.
+bool isFallback(const ChosenTempDir& chosen) {
+    return chosen.variable.empty() && chosen.value == "C:\\";
+}
+
+// The fallback "C:\" on drives without a C:: what was looked at on the way to it,
+// and the drives that hold none of it.
+[[noreturn]] void refuseFallback(const DosServices& dos, const ChosenTempDir& chosen,
+                                 const std::string& driveTable) {
+    const std::optional<DosServices::VariableSource> tmpdir = dos.environmentSource("TMPDIR");
+    const std::optional<DosServices::VariableSource> dosdrives = dos.environmentSource("DOSDRIVES");
+    const DrivesInMessages drives =
+        drivesInMessages(driveTable, dosdrives ? std::optional(dosdrives->value) : std::nullopt);
+    std::string looked = "TEMP and TMP are not set, ";
+    if (!tmpdir) {
+        looked += "/tmp (TMPDIR is not set)";
+    } else if (tmpdir->value.front() != '/') {
+        looked += "/tmp (TMPDIR=" + shownOnTerminal(tmpdir->value) + " is not an absolute path)";
+    } else {
+        looked += "TMPDIR=" + shownOnTerminal(tmpdir->value);
+    }
+    refuse(chosen,
+           looked + " lies on none of the drives of " + drives.named +
+               ", and there is no drive C: for the fallback C:\\",
+           "set TMPDIR or TEMP to a writable directory on one of the drives, or give " +
+               drives.table + " a drive C:");
+}
+
+// A temporary directory that is not there: a drive that does not exist, or whose
+// host directory does not, is the drive table's fault, and said so.
+[[noreturn]] void refuseMissing(const DosServices& dos, const ChosenTempDir& chosen,
+                                const std::string& driveTable) {
+    const char letter = driveOf(dos, chosen.dosPath);
+    const std::string drive = std::string(1, letter) + ":";
+    if (!dos.hostPathOf(drive + "\\")) {
+        if (isFallback(chosen)) {
+            refuseFallback(dos, chosen, driveTable);
+        }
+        refuse(chosen, "there is no drive " + drive, usualFix(chosen));
+    }
+    checkDriveRoot(dos, letter, driveTable);
     refuse(chosen, "no such directory", usualFix(chosen));
 }
 
@@ -116,6 +161,10 @@ void checkHostDirectory(const DosServices& dos, const ChosenTempDir& chosen,
         refuseMissing(dos, chosen, driveTable);
     }
     if (!S_ISDIR(status.st_mode)) {
+        if (!isHostForm(chosen)) {
+            // It may be the host directory of the drive itself ("C:\"): the drive table's fault.
+            checkDriveRoot(dos, driveOf(dos, chosen.dosPath), driveTable);
+        }
         refuse(chosen, "not a directory", usualFix(chosen));
     }
     if (isHostForm(chosen) && !dos.dosPathOf(chosen.value)) {

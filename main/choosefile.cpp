@@ -61,14 +61,14 @@ std::optional<Choice> chooseOnTerminal(DosMachine& dos, const ChooseOptions& opt
     DialogCall call;
     call.title = dialogTitle(options.title);
     call.mask = dialogMask(options.mask);
+    const std::string driveTable = options.driveTable.empty() ? "DOSDRIVES" : "drive table";
     if (!options.startDirectory.empty()) {
-        StartPlace start = startPlaceOf(dos, options.startDirectory);
+        StartPlace start = startPlaceOf(dos, options.startDirectory, driveTable);
         call.startDirectory = std::move(start.directory);
         call.startName = std::move(start.name);
     }
     call.longNames = options.longNames;
-    checkTempDirectory(dosServices(dos), call.mask,
-                       options.driveTable.empty() ? "DOSDRIVES" : "drive table");
+    checkTempDirectory(dosServices(dos), call.mask, driveTable);
     // The dialog lists through the interpreter COMSPEC names: one it cannot start
     // is said before the terminal is taken, not as error 5 over the dialog.
     if (const std::optional<std::string> problem = interpreterProblem(dos)) {

@@ -13,6 +13,8 @@
 #include "fileopen/cp437.h"
 #include "fileopen/errors.h"
 #include "platform/ascii.h"
+#include "platform/dos/dosservices.h"
+#include "platform/dos/drivetable.h"
 #include "platform/utf8.h"
 
 namespace fileopen {
@@ -79,30 +81,58 @@ std::string dialogMask(std::string_view text) {
 
 namespace {
 
-// startDirectoryOf, with `named` saying in messages what the directory is.
-std::string dosDirectoryOf(const DosMachine& dos, const std::string& hostDirectory,
-                           const std::string& named) {
-    int error = 0;
-    const std::string real = realPath(hostDirectory, error);
+// The first path on the way to `path` that names something other than a
+// directory: "a/FILE" for "a/FILE/b" and for "a/FILE/"; "" for none.
+std::string firstNonDirectoryOn(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string before = path.substr(0, slash);
+        struct stat status {};
+        if (stat(before.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+            return before;
+        }
+    }
+    return "";
+}
+
+// What `named` is, on none of the drives: the drives by `driveTable` with the
+// value of DOSDRIVES, and where a drive for it would go.
+[[noreturn]] void refuseOffTheDrives(const DosMachine& dos, const std::string& named,
+                                     const std::string& driveTable) {
+    const std::optional<DosServices::VariableSource> dosdrives =
+        dosServices(dos).environmentSource("DOSDRIVES");
+    const DrivesInMessages drives =
+        drivesInMessages(driveTable, dosdrives ? std::optional(dosdrives->value) : std::nullopt);
+    throw OptionError(named + " lies on none of the drives of " + drives.named +
+                      " (start in a directory on one of them, or add a drive for it to " +
+                      drives.table + ")");
+}
+
+// A start path that cannot be resolved: what is missing or in the way, and what to
+// give instead.
+[[noreturn]] void refuseUnresolved(const std::string& hostPath, int error) {
+    const std::string fix = " (name an existing directory or file)";
     if (error == ENOENT) {
-        throw OptionError(named + " does not exist");
+        throw OptionError(quoted(hostPath) + " does not exist" + fix);
     }
-    if (error == ENOTDIR) {
-        throw OptionError(named + " is not a directory");
+    if (const std::string culprit = firstNonDirectoryOn(hostPath);
+        error == ENOTDIR && !culprit.empty()) {
+        throw OptionError(quoted(hostPath) + " leads through " + quoted(culprit) +
+                          ", which is not a directory" + fix);
     }
-    if (error != 0) {
-        throw OptionError(named + " cannot be used: " + std::strerror(error));
-    }
-    struct stat status {};
-    if (stat(real.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        throw OptionError(named + " is not a directory");
-    }
+    throw OptionError(quoted(hostPath) + " cannot be used: " + std::strerror(error));
+}
+
+// The DOS path of a host directory that resolves, with `named` saying in messages
+// what the directory is.
+std::string dosDirectoryOf(const DosMachine& dos, const std::string& real, const std::string& named,
+                           const std::string& driveTable) {
     if (access(real.c_str(), R_OK | X_OK) != 0) {
         throw OptionError(named + " cannot be read: " + std::strerror(errno));
     }
     std::optional<std::string> dosPath = dos.dosPathOf(real);
     if (!dosPath) {
-        throw OptionError(named + " lies on none of the drives (see DOSDRIVES)");
+        refuseOffTheDrives(dos, named, driveTable);
     }
     return *std::move(dosPath);
 }
@@ -110,42 +140,62 @@ std::string dosDirectoryOf(const DosMachine& dos, const std::string& hostDirecto
 // A regular file: its directory, resolved as a start directory is, and the name the
 // entry has there. The entry itself is named, not its target, as the directory
 // lists a link.
-StartPlace fileStartOf(const DosMachine& dos, const std::string& hostFile) {
+StartPlace fileStartOf(const DosMachine& dos, const std::string& hostFile,
+                       const std::string& driveTable) {
     const std::size_t slash = hostFile.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "."
                                   : slash == 0               ? "/"
                                                              : hostFile.substr(0, slash);
     const std::string name = hostFile.substr(slash == std::string::npos ? 0 : slash + 1);
-    StartPlace place;
-    place.directory =
-        dosDirectoryOf(dos, directory, "the directory of the file " + quoted(hostFile));
     int error = 0;
     const std::string real = realPath(directory, error);
+    if (error != 0) {
+        refuseUnresolved(directory, error);
+    }
+    StartPlace place;
+    place.directory =
+        dosDirectoryOf(dos, real, "the directory of the file " + quoted(hostFile), driveTable);
     const std::optional<std::string> dosPath =
         dos.dosPathOf(real + (real == "/" ? "" : "/") + name);
-    if (error != 0 || !dosPath) {
-        throw OptionError("the file " + quoted(hostFile) +
-                          " lies on none of the drives (see DOSDRIVES)");
+    if (!dosPath) {
+        refuseOffTheDrives(dos, "the file " + quoted(hostFile), driveTable);
     }
     place.name = dosPath->substr(dosPath->find_last_of('\\') + 1);
     return place;
 }
 
-}  // namespace
-
-std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory) {
+// Any other start path: a directory, and its DOS path.
+std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory,
+                             const std::string& driveTable) {
     if (hostDirectory.empty()) {
         throw OptionError("the directory is an empty string");
     }
-    return dosDirectoryOf(dos, hostDirectory, "the directory " + quoted(hostDirectory));
+    int error = 0;
+    const std::string real = realPath(hostDirectory, error);
+    if (error != 0) {
+        refuseUnresolved(hostDirectory, error);
+    }
+    struct stat status {};
+    if (stat(real.c_str(), &status) != 0) {
+        refuseUnresolved(hostDirectory, errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        throw OptionError(quoted(hostDirectory) +
+                          " is neither a directory nor a regular file (name a directory, or a "
+                          "file to start in its directory)");
+    }
+    return dosDirectoryOf(dos, real, "the directory " + quoted(hostDirectory), driveTable);
 }
 
-StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath) {
+}  // namespace
+
+StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath,
+                        const std::string& driveTable) {
     struct stat status {};
     if (!hostPath.empty() && stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        return fileStartOf(dos, hostPath);
+        return fileStartOf(dos, hostPath, driveTable);
     }
-    return {startDirectoryOf(dos, hostPath), ""};
+    return {startDirectoryOf(dos, hostPath, driveTable), ""};
 }
 
 }  // namespace fileopen

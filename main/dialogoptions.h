@@ -19,19 +19,20 @@ std::string dialogTitle(std::string_view utf8);
 // upper-cased; not empty.
 std::string dialogMask(std::string_view text);
 
-// The DOS path of a host directory (relative to the working directory, or
-// absolute) that exists, can be listed and lies on one of the machine's drives.
-std::string startDirectoryOf(const DosMachine& dos, const std::string& hostDirectory);
-
 // Where the dialog starts: a DOS directory, and the DOS name of a file in it for
 // the name field ("" for none: the field holds the mask).
 struct StartPlace {
     std::string directory;
     std::string name;
 };
-// The start place of a host path: a directory as startDirectoryOf takes it, or a
-// regular file (a link to one too), which starts in the directory it lies in
-// with its DOS name, as that directory lists it, in the name field.
-StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath);
+// The start place of a host path (relative to the working directory, or
+// absolute): a directory that exists, can be listed and lies on one of the
+// machine's drives, the drive that holds it most closely; or a regular file (a
+// link to one too), which starts in the directory it lies in with its DOS name,
+// as that directory lists it, in the name field. An OptionError names the path,
+// what is wrong and what to give instead; a path on none of the drives names the
+// drives by `driveTable`, "DOSDRIVES" or "drive table" (one given in code).
+StartPlace startPlaceOf(const DosMachine& dos, const std::string& hostPath,
+                        const std::string& driveTable);
 
 }  // namespace fileopen

@@ -5,6 +5,7 @@
 #include "fileopen/errors.h"
 #include "main/dialogoptions.h"
 #include "main/localetext.h"
+#include "platform/utf8.h"
 
 namespace fileopen {
 
@@ -34,7 +35,9 @@ std::optional<int> exitStatusOf(const std::string& text) {
 std::string checkedTitle(const std::string& text) {
     const std::optional<std::string> utf8 = localeTextToUtf8(text);
     if (!utf8) {
-        throw OptionError("the title is not in the character set of the locale");
+        // Quoted as the mask is: control characters and bytes that are not UTF-8 as '?'.
+        throw OptionError("the title '" + shownOnTerminal(text) +
+                          "' is not in the character set of the locale");
     }
     dialogTitle(*utf8);
     return *utf8;

@@ -133,6 +133,16 @@ DriveTable checkedDriveTable(DriveTable table) {
     return table;
 }
 
+DrivesInMessages drivesInMessages(const std::string& source,
+                                  const std::optional<std::string>& dosdrives) {
+    if (source != "DOSDRIVES") {
+        return {"the " + source, "the " + source};
+    }
+    return {dosdrives ? "DOSDRIVES=" + shownOnTerminal(*dosdrives)
+                      : "the default drives (DOSDRIVES is not set)",
+            source};
+}
+
 DriveTable defaultDriveTable(const std::optional<std::string>& home) {
     DriveTable table{{'C', "/"}};
     if (home && !home->empty() && home->front() == '/') {

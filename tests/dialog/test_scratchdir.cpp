@@ -114,6 +114,9 @@ TEST(ScratchDir, EachRefusalNamesTheVariableAsSetAndTheFix) {
         {"a drive whose directory is a file", "F:\\TMP", std::nullopt, std::nullopt,
          "DOSDRIVES: drive F: is @/c/FILE.TXT, which is not a directory (map F: to a "
          "directory)"},
+        {"a DOS path of a drive whose directory is a file", "F:\\", std::nullopt, std::nullopt,
+         "DOSDRIVES: drive F: is @/c/FILE.TXT, which is not a directory (map F: to a "
+         "directory)"},
         {"TEMP in DOS form", "C:\\TMP", std::nullopt, std::nullopt, ""},
         {"TMPDIR on no drive: C:\\", std::nullopt, std::nullopt, "@/elsewhere", ""},
     };
@@ -137,6 +140,75 @@ TEST(ScratchDir, EachRefusalNamesTheVariableAsSetAndTheFix) {
             if (value) {
                 rig.environment[variable] = inFixture(*value);
             }
+        }
+        EXPECT_EQ(refusal(rig, c.driveTable), inFixture(c.message)) << c.name;
+    }
+}
+
+// Without TEMP and TMP, and with TMPDIR or /tmp on none of the drives, the
+// scratch directory goes to C:\: drives without a C:, or a C: that is not a
+// directory, are named with what led there.
+TEST(ScratchDir, TheFallbackCNamesWhatLedToIt) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<char, std::string>> drives;  // fixture directories
+        std::optional<std::string> tmpdir;
+        std::string message;  // with @ for the fixture's root
+        std::string driveTable = "DOSDRIVES";
+    };
+    const std::string noC = prefix + std::string("C:\\: TEMP and TMP are not set, ");
+    const std::string onNone =
+        " lies on none of the drives of DOSDRIVES=D=@/d, and there is no drive C: for the "
+        "fallback C:\\ (set TMPDIR or TEMP to a writable directory on one of the drives, or give "
+        "DOSDRIVES a drive C:)";
+    const std::vector<Case> cases = {
+        {"TMPDIR not set", {{'D', "d"}}, std::nullopt, noC + "/tmp (TMPDIR is not set)" + onNone},
+        {"TMPDIR relative",
+         {{'D', "d"}},
+         "tmp",
+         noC + "/tmp (TMPDIR=tmp is not an absolute path)" + onNone},
+        {"TMPDIR on no drive", {{'D', "d"}}, "@/elsewhere", noC + "TMPDIR=@/elsewhere" + onNone},
+        {"a drive table given in code",
+         {{'D', "d"}},
+         std::nullopt,
+         noC + "/tmp (TMPDIR is not set) lies on none of the drives of the drive table, and there "
+               "is no drive C: for the fallback C:\\ (set TMPDIR or TEMP to a writable directory "
+               "on one of the drives, or give the drive table a drive C:)",
+         "drive table"},
+        {"C: a file",
+         {{'C', "c/FILE.TXT"}, {'D', "d"}},
+         std::nullopt,
+         "DOSDRIVES: drive C: is @/c/FILE.TXT, which is not a directory (map C: to a directory)"},
+        {"C: missing",
+         {{'C', "gone"}, {'D', "d"}},
+         std::nullopt,
+         "DOSDRIVES: drive C: is @/gone, which does not exist (create it, or map C: to a "
+         "directory that exists)"},
+    };
+    for (const Case& c : cases) {
+        DialogRig rig;
+        const std::string root = rig.tree.root().string();
+        auto inFixture = [&root](std::string text) {
+            for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
+                text.replace(at, 1, root);
+            }
+            return text;
+        };
+        rig.tree.writeFile("c/FILE.TXT");
+        rig.tree.makeDirectory("elsewhere");
+        rig.drives.clear();
+        std::string dosdrives;
+        for (const auto& [letter, directory] : c.drives) {
+            std::string hostDirectory = root;
+            hostDirectory.append("/").append(directory);
+            dosdrives.append(dosdrives.empty() ? "" : ";").append(1, letter).append("=");
+            dosdrives.append(hostDirectory);
+            rig.drives.push_back({letter, std::move(hostDirectory)});
+        }
+        rig.environment.erase("TEMP");
+        rig.environment["DOSDRIVES"] = dosdrives;
+        if (c.tmpdir) {
+            rig.environment["TMPDIR"] = inFixture(*c.tmpdir);
         }
         EXPECT_EQ(refusal(rig, c.driveTable), inFixture(c.message)) << c.name;
     }

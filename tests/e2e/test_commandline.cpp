@@ -1,5 +1,6 @@
 // doscmd and fileopen from the shell: options, output and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -335,6 +336,15 @@ TEST_F(FileopenOptions, AResultThatCannotBeWrittenIsStatusOne) {
 }
 
 TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAnythingIsDrawn) {
+    ASSERT_EQ(mkfifo(tree.path("c/PIPE").c_str(), 0600), 0);
+    const std::string existingFix = " (name an existing directory or file)";
+    const std::string neither =
+        " is neither a directory nor a regular file (name a directory, or a file to start in its "
+        "directory)";
+    const std::string drives =
+        "DOSDRIVES=C=" + tree.path("c").string() + ";D=" + tree.path("d").string();
+    const std::string onNone =
+        " (start in a directory on one of them, or add a drive for it to DOSDRIVES)";
     struct Case {
         std::string arguments;
         std::string message;
@@ -347,11 +357,23 @@ TEST_F(FileopenOptions, AUsageErrorOrAnUnusableDirIsOneLineAndStatusTwoBeforeAny
          "fileopen: DIR is an empty string (name a directory or a file, . for the working "
          "directory, or leave DIR out to start at the root of the current drive) (try fileopen "
          "--help)"},
-        {"NOPE", "fileopen: the directory 'NOPE' does not exist"},
-        {"ROOT.TXT/", "fileopen: the directory 'ROOT.TXT/' is not a directory"},
-        {"/", "fileopen: the directory '/' lies on none of the drives (see DOSDRIVES)"},
+        {"NOPE", "fileopen: 'NOPE' does not exist" + existingFix},
+        {"ROOT.TXT/",
+         "fileopen: 'ROOT.TXT/' leads through 'ROOT.TXT', which is not a directory" + existingFix},
+        {"ROOT.TXT/X",
+         "fileopen: 'ROOT.TXT/X' leads through 'ROOT.TXT', which is not a directory" + existingFix},
+        {"/dev/null", "fileopen: '/dev/null'" + neither},
+        {"PIPE", "fileopen: 'PIPE'" + neither},
+        {"/", "fileopen: the directory '/' lies on none of the drives of " + drives + onNone},
+        {"/etc/passwd",
+         "fileopen: the directory of the file '/etc/passwd' lies on none of the drives of " +
+             drives + onNone},
         // Control characters of the name reach the terminal as '?'.
-        {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: the directory 'NO?[2JPE' does not exist"},
+        {"\"$(printf 'NO\\033[2JPE')\"", "fileopen: 'NO?[2JPE' does not exist" + existingFix},
+        // So do bytes the locale cannot read.
+        {"--title=\"$(printf 'bad\\377')\"",
+         "fileopen: the title 'bad?' is not in the character set of the locale (try fileopen "
+         "--help)"},
     };
     for (const Case& c : cases) {
         TmuxSession session(script(c.arguments + " 2> '" + tree.path("err.txt").string() + "'"));

@@ -22,6 +22,7 @@ class StartEnvironment : public ::testing::Test {
     void SetUp() override {
         tree.makeDirectory("c/TMP");
         tree.makeDirectory("c/PUB");
+        tree.writeFile("afile");
         std::string deep = "c";
         for (int level = 0; level < 10; ++level) {
             deep += "/ZZZZZZZZ";
@@ -71,6 +72,17 @@ TEST_F(StartEnvironment, WhatCannotHoldTheScratchDirectoryIsNamedBeforeAnythingI
         {"DOSDRIVES='C=" + tree.path("nonexistent").string() + "'", "status=2",
          "fileopen: DOSDRIVES: drive C: is " + tree.path("nonexistent").string() +
              ", which does not exist (create it, or map C: to a directory that exists)"},
+        // Without TEMP, TMP and TMPDIR, and /tmp on none of the drives: C:\.
+        {"DOSDRIVES='C=" + tree.path("afile").string() + "'", "status=2",
+         "fileopen: DOSDRIVES: drive C: is " + tree.path("afile").string() +
+             ", which is not a directory (map C: to a directory)"},
+        {"DOSDRIVES='D=" + c + "'", "status=1",
+         cannot +
+             "C:\\: TEMP and TMP are not set, /tmp (TMPDIR is not set) lies on none of the "
+             "drives of DOSDRIVES=D=" +
+             c +
+             ", and there is no drive C: for the fallback C:\\ (set TMPDIR or TEMP to a writable "
+             "directory on one of the drives, or give DOSDRIVES a drive C:)"},
         {drives + "TMPDIR='" + c + "/NONEXISTENT'", "status=1",
          cannot + "TMPDIR=" + c +
              "/NONEXISTENT: no such directory (set TMPDIR or TEMP to a writable directory on "

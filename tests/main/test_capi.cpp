@@ -92,7 +92,7 @@ TEST(CApi, ABadOptionIsMinusOneAndItsMessage) {
          "the title has 41 characters; at most 40 fit"},
         {"missing start",
          {nullptr, nullptr, "/nonexistent-fileopen-start", 0, 0, 0},
-         "the directory '/nonexistent-fileopen-start' does not exist"},
+         "'/nonexistent-fileopen-start' does not exist (name an existing directory or file)"},
     };
     for (const Row& row : rows) {
         const Outcome outcome = chooseWith(&row.options);

@@ -52,10 +52,12 @@ TEST(ChooseFile, BadOptionsAreRefusedBeforeTheTerminalIsTaken) {
         {"bad mask", with([](ChooseOptions& o) { o.mask = "a b"; }),
          "the mask 'a b' may hold only letters, digits and . - * ?"},
         {"missing start", with([&c](ChooseOptions& o) { o.startDirectory = c + "/NOPE"; }),
-         "the directory '" + c + "/NOPE' does not exist"},
+         "'" + c + "/NOPE' does not exist (name an existing directory or file)"},
         {"start on no drive",
          with([&tree](ChooseOptions& o) { o.startDirectory = tree.root().string(); }),
-         "the directory '" + tree.root().string() + "' lies on none of the drives (see DOSDRIVES)"},
+         "the directory '" + tree.root().string() +
+             "' lies on none of the drives of the drive table (start in a directory on one of "
+             "them, or add a drive for it to the drive table)"},
         {"relative drive", with([](ChooseOptions& o) {
              o.driveTable = {{'C', "relative"}};
          }),
@@ -200,7 +202,8 @@ TEST(ChooseFile, ASecondDialogWhileOneIsOpenIsRefusedAndOneAfterTheOtherOpens) {
 
     // One after the other, dialogs open again.
     EXPECT_EQ(fileOpenDialog(otherConsole, otherMachine, title, mask), "");
-    EXPECT_EQ(refusal(second), "the directory '" + c + "/NOPE' does not exist");
+    EXPECT_EQ(refusal(second),
+              "'" + c + "/NOPE' does not exist (name an existing directory or file)");
 }
 
 }  // namespace

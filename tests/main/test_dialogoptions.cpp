@@ -17,14 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The DOS path, or the message of the OptionError.
-std::string outcome(const DosMachine& dos, const std::string& hostDirectory) {
+// The start place, its DOS directory and, for a file, "|NAME"; or the message of
+// the OptionError.
+std::string outcome(const DosMachine& dos, const std::string& hostPath,
+                    const std::string& driveTable = "DOSDRIVES") {
     try {
-        return startDirectoryOf(dos, hostDirectory);
+        const StartPlace place = startPlaceOf(dos, hostPath, driveTable);
+        return place.directory + (place.name.empty() ? "" : "|" + place.name);
     } catch (const OptionError& error) {
         return std::string("error: ") + error.what();
     }
 }
+
+constexpr const char* existingFix = " (name an existing directory or file)";
 
 TEST(DialogOptions, AStartDirectoryIsItsDosPathOnTheDriveThatHoldsItMostClosely) {
     FixtureTree tree;
@@ -35,11 +40,13 @@ TEST(DialogOptions, AStartDirectoryIsItsDosPathOnTheDriveThatHoldsItMostClosely)
     tree.makeDirectory("elsewhere");
     tree.writeFile("c/NOTES.TXT");
     fs::create_directory_symlink(tree.path("d/DATA"), tree.path("c/data link"));
+    const std::string c = tree.path("c").string();
+    const std::string dosdrives =
+        "C=" + c + ";D=" + tree.path("d").string() + ";E=" + tree.path("c/DOS").string();
     const DriveTable drives = {{'C', tree.path("c").string()},
                                {'D', tree.path("d").string()},
                                {'E', tree.path("c/DOS").string()}};
-    const DosMachine dos(drives, {}, tree.path("c").string());
-    const std::string c = tree.path("c").string();
+    const DosMachine dos(drives, {{"DOSDRIVES", dosdrives}}, tree.path("c").string());
     struct Row {
         std::string hostDirectory;
         std::string expected;
@@ -53,28 +60,26 @@ TEST(DialogOptions, AStartDirectoryIsItsDosPathOnTheDriveThatHoldsItMostClosely)
         {c + "/DOS/UTIL", "E:\\UTIL"},
         {c + "/data link", "D:\\DATA"},
         {fs::relative(tree.path("c/WORK")).string(), "C:\\WORK"},
-        {c + "/NOPE", "error: the directory '" + c + "/NOPE' does not exist"},
-        {c + "/NOTES.TXT", "error: the directory '" + c + "/NOTES.TXT' is not a directory"},
-        {c + "/NOTES.TXT/X", "error: the directory '" + c + "/NOTES.TXT/X' is not a directory"},
-        {tree.path("elsewhere").string(), "error: the directory '" +
-                                              tree.path("elsewhere").string() +
-                                              "' lies on none of the drives (see DOSDRIVES)"},
+        {c + "/NOPE", "error: '" + c + "/NOPE' does not exist" + existingFix},
+        {c + "/NOTES.TXT/X", "error: '" + c + "/NOTES.TXT/X' leads through '" + c +
+                                 "/NOTES.TXT', which is not a directory" + existingFix},
+        {c + "/NOTES.TXT/X/Y", "error: '" + c + "/NOTES.TXT/X/Y' leads through '" + c +
+                                   "/NOTES.TXT', which is not a directory" + existingFix},
+        {tree.path("elsewhere").string(),
+         "error: the directory '" + tree.path("elsewhere").string() +
+             "' lies on none of the drives of DOSDRIVES=" + dosdrives +
+             " (start in a directory on one of them, or add a drive for it to DOSDRIVES)"},
         {"", "error: the directory is an empty string"},
-        {c + "/NO\x1b[2JPE\x7f", "error: the directory '" + c + "/NO?[2JPE?' does not exist"},
+        {c + "/NO\x1b[2JPE\x7f", "error: '" + c + "/NO?[2JPE?' does not exist" + existingFix},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(outcome(dos, row.hostDirectory), row.expected) << row.hostDirectory;
     }
-}
-
-// The start place, "DIRECTORY|NAME", or the message of the OptionError.
-std::string placeOutcome(const DosMachine& dos, const std::string& hostPath) {
-    try {
-        const StartPlace place = startPlaceOf(dos, hostPath);
-        return place.directory + "|" + place.name;
-    } catch (const OptionError& error) {
-        return std::string("error: ") + error.what();
-    }
+    // A table given in code has no value to show.
+    EXPECT_EQ(outcome(dos, tree.path("elsewhere").string(), "drive table"),
+              "error: the directory '" + tree.path("elsewhere").string() +
+                  "' lies on none of the drives of the drive table (start in a directory on one "
+                  "of them, or add a drive for it to the drive table)");
 }
 
 TEST(DialogOptions, AFileStartsInItsDirectoryWithItsDosName) {
@@ -87,9 +92,13 @@ TEST(DialogOptions, AFileStartsInItsDirectoryWithItsDosName) {
     fs::create_symlink(tree.path("d/DATA/REPORT.TXT"), tree.path("c/WORK/the report"));
     fs::create_directory_symlink(tree.path("d/DATA"), tree.path("c/data link"));
     ASSERT_EQ(mkfifo(tree.path("c/PIPE").c_str(), 0600), 0);
-    const DosMachine dos({{'C', tree.path("c").string()}, {'D', tree.path("d").string()}}, {},
-                         tree.path("c").string());
     const std::string c = tree.path("c").string();
+    const std::string dosdrives = "C=" + c + ";D=" + tree.path("d").string();
+    const DosMachine dos({{'C', tree.path("c").string()}, {'D', tree.path("d").string()}},
+                         {{"DOSDRIVES", dosdrives}}, tree.path("c").string());
+    const std::string neither =
+        "' is neither a directory nor a regular file (name a directory, or a file to start in "
+        "its directory)";
     struct Row {
         std::string hostPath;
         std::string expected;
@@ -103,16 +112,19 @@ TEST(DialogOptions, AFileStartsInItsDirectoryWithItsDosName) {
         {c + "/WORK/the report", "C:\\WORK|THEREP~1"},
         // Through a link to a directory, the directory it leads to.
         {c + "/data link/REPORT.TXT", "D:\\DATA|REPORT.TXT"},
-        {c + "/WORK", "C:\\WORK|"},
-        {c + "/NOTES.TXT/", "error: the directory '" + c + "/NOTES.TXT/' is not a directory"},
-        {c + "/PIPE", "error: the directory '" + c + "/PIPE' is not a directory"},
-        {c + "/NOPE.TXT", "error: the directory '" + c + "/NOPE.TXT' does not exist"},
+        {c + "/WORK", "C:\\WORK"},
+        {c + "/NOTES.TXT/", "error: '" + c + "/NOTES.TXT/' leads through '" + c +
+                                "/NOTES.TXT', which is not a directory" + existingFix},
+        {c + "/PIPE", "error: '" + c + "/PIPE" + neither},
+        {"/dev/null", "error: '/dev/null" + neither},
+        {c + "/NOPE.TXT", "error: '" + c + "/NOPE.TXT' does not exist" + existingFix},
         {tree.path("elsewhere/FAR.TXT").string(),
          "error: the directory of the file '" + tree.path("elsewhere/FAR.TXT").string() +
-             "' lies on none of the drives (see DOSDRIVES)"},
+             "' lies on none of the drives of DOSDRIVES=" + dosdrives +
+             " (start in a directory on one of them, or add a drive for it to DOSDRIVES)"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(placeOutcome(dos, row.hostPath), row.expected) << row.hostPath;
+        EXPECT_EQ(outcome(dos, row.hostPath), row.expected) << row.hostPath;
     }
 }
 

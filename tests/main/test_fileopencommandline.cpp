@@ -84,7 +84,11 @@ TEST(FileopenCommandLineTest, OptionsDirectoryAndUsageErrors) {
         {{"-t", "a\tb"}, usageError("the title holds a control character")},
         {{"-t", "5 \xE2\x82\xAC"},
          usageError("the title holds '\xE2\x82\xAC', which code page 437 lacks")},
-        {{"-t", "\xFF"}, usageError("the title is not in the character set of the locale")},
+        // Bytes the locale cannot read are quoted as '?', never sent to the terminal.
+        {{"-t", "bad\xFF"},
+         usageError("the title 'bad?' is not in the character set of the locale")},
+        {{"-t", "\x1b[2J\xC3"},
+         usageError("the title '?[2J?' is not in the character set of the locale")},
         {{"-0"}, with([](auto& l) { l.print0 = true; })},
         {{"--print0"}, with([](auto& l) { l.print0 = true; })},
         {{"-0m*.TXT"}, with([](auto& l) {
@@ -185,7 +189,7 @@ TEST(FileopenCommandLineTest, TheTitleIsReadInTheLocalesCharacterSet) {
                                             "\xD6"
                                             "ffnen"})
                       .usageError,
-                  "the title is not in the character set of the locale" + hint);
+                  "the title '?ffnen' is not in the character set of the locale" + hint);
     }
 }
 

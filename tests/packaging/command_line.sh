@@ -50,7 +50,7 @@ if command -v setsid >/dev/null 2>&1; then
     [ ! -s "$work/noterminal.out" ] || fail "fileopen without a terminal wrote to standard output"
     run baddir setsid -w "$fileopen" "$work/nonexistent"
     [ "$status" -eq 2 ] || fail "fileopen with a missing DIR exited with $status, not 2"
-    [ "$(cat "$work/baddir.err")" = "fileopen: the directory '$work/nonexistent' does not exist" ] ||
+    [ "$(cat "$work/baddir.err")" = "fileopen: '$work/nonexistent' does not exist (name an existing directory or file)" ] ||
         fail "fileopen with a missing DIR said: $(cat "$work/baddir.err")"
 fi
 
