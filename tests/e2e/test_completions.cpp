@@ -280,12 +280,19 @@ TEST_F(Completions, ZshOffersTheOptionsDirAndTheCommands) {
         // The pane's lines come without their trailing blanks.
         ASSERT_TRUE(session.waitFor("% " + line.substr(0, line.find_last_not_of(' ') + 1)))
             << session.capture();
+        const std::string typed = session.capture();
         session.sendKeys("Tab");
-        // What the screen settles on: the same twice, a few tenths of a second apart.
-        std::string before;
+        // The first answer to Tab (on a busy machine zsh may take a while to load
+        // its completion functions), then what the screen settles on: the same
+        // twice, a few tenths of a second apart.
         std::string now = session.capture();
-        for (int attempt = 0; attempt < 30 && (now != before || attempt < 3); ++attempt) {
+        for (int attempt = 0; attempt < 50 && now == typed; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            now = session.capture();
+        }
+        std::string before;
+        for (int attempt = 0; attempt < 30 && (now != before || attempt < 3); ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             before = now;
             now = session.capture();
         }
