@@ -64,12 +64,18 @@ void putNameKey(const char* name, HostEntry& entry) {
 struct HostNameOrder {
     const char* names;
     bool operator()(const HostEntry& a, const HostEntry& b) const {
-        const int keys = std::memcmp(a.dos.data(), b.dos.data(), keyBytes);
-        if (keys != 0) {
-            return keys < 0;
+        const std::uint64_t headA = bytesInOrder(a.dos.data());
+        const std::uint64_t headB = bytesInOrder(b.dos.data());
+        if (headA != headB) {
+            return headA < headB;
         }
-        if (std::memchr(a.dos.data(), '\0', keyBytes) != nullptr) {
-            return false;  // the same name, shorter than the key
+        const std::uint32_t tailA = threeBytesInOrder(a.dos.data() + 8);
+        const std::uint32_t tailB = threeBytesInOrder(b.dos.data() + 8);
+        if (tailA != tailB) {
+            return tailA < tailB;
+        }
+        if (a.dos.back() == '\0') {
+            return false;  // the same name, shorter than the key (which NULs pad)
         }
         return std::strcmp(names + a.nameOffset + keyBytes, names + b.nameOffset + keyBytes) < 0;
     }
