@@ -396,16 +396,27 @@ int planListing(const HostTree& tree, std::string_view relative, const DirOption
     return 0;
 }
 
+// The entries whose sizes and times a listing shows, as far as is known before the
+// entries have DOS names: all that the filter lets through, when the mask lets
+// every name through (else too few of them to read ahead).
+StatusAhead statusAheadOf(const DirOptions& options, const DosMask& mask) {
+    if (options.bare || !matchesEveryName(mask)) {
+        return {};
+    }
+    return {options.filter.directory != Wanted::with, options.filter.directory != Wanted::without,
+            options.filter.withHidden};
+}
+
 void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const DirOptions& options,
                   CommandOutput& result) {
     const HostTree& tree = target.drive->tree;
     const std::string relative = relativeHostPath(target.path);
-    DirectoryRead read = fileSystem.cache.get(tree, relative);
+    const DosMask mask = parseMask(target.mask);
+    DirectoryRead read = fileSystem.cache.get(tree, relative, statusAheadOf(options, mask));
     if (read.error != 0) {
         tellScreen(result, messageFor(read.error));
         return;
     }
-    const DosMask mask = parseMask(target.mask);
     ListingPlan plan{*read.directory, fileSystem.cache.workers(), {}, {}, false, {},
                      &read.statusNow};
     if (const int error = planListing(tree, relative, options, mask, plan); error != 0) {
