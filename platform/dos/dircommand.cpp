@@ -225,82 +225,81 @@ struct ListingPlan {
 // out: enough for every core, little memory.
 constexpr std::size_t linesPerStep = 32768;
 
-// Entry lines made in one piece of work, and in one batch of pieces side by side:
-// enough to be worth a thread, and a batch's text is little memory.
+// Entry lines made in one piece of work: enough to be worth a thread.
 constexpr std::size_t linesPiece = 512;
-constexpr std::size_t linesBatch = 8192;
 
-// The lines of the plan's entries `step[from, to)`, the first of them entry
-// `start + from` of the plan, made side by side in pieces, each written at its
-// place at the end of the output (the lengths are known beforehand); gives the
-// bytes the entries hold.
-std::uint64_t appendBatchLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
-                               std::size_t start, std::size_t from, std::size_t to,
-                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
-                               const LocalTimes& local, CommandOutput& result) {
-    const std::size_t pieces = std::max<std::size_t>((to - from) / linesPiece, 1);
-    const auto firstOf = [&](std::size_t piece) { return from + (to - from) * piece / pieces; };
-    std::vector<std::size_t> ends(pieces + 1, result.output.size());
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-        std::size_t length = 0;
-        for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-            length += entryLineLength(plan.directory.entries[step[j]], statusAt(start + j));
-        }
-        ends[piece + 1] = ends[piece] + length;
-    }
-    result.output.resize(ends[pieces]);
-    char* const out = result.output.data();
-    std::vector<std::uint64_t> sums(pieces, 0);
-    plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-        std::string line;
-        for (std::size_t piece = begin; piece < end; ++piece) {
-            TimeText times(&local);
-            std::size_t at = ends[piece];
-            for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-                const EntryStatus& entryStatus = statusAt(start + j);
-                line.clear();
-                appendEntryLine(line, plan.directory.entries[step[j]], entryStatus, times);
-                std::copy(line.begin(), line.end(), out + at);
-                at += line.size();
-                sums[piece] += static_cast<std::uint64_t>(entryStatus.size);
-            }
-        }
-    });
+// What the lines of one piece of a step hold: their length, the span of their
+// times and the bytes of their entries.
+struct PieceOfLines {
+    std::size_t length = 0;
+    std::time_t first = 0;
+    std::time_t last = 0;
     std::uint64_t bytes = 0;
-    for (const std::uint64_t sum : sums) {
-        bytes += sum;
-    }
-    return bytes;
-}
+};
 
 // The lines of the plan's entries [start, start + step.size()), whose entry
 // numbers are `step`, passed on block by block; gives the bytes the entries hold.
-// Where `local` covers the times of the step (at most a day of host time to learn
-// for each line), the lines are made side by side, a batch at a time; else one
-// after another.
+// The lengths and times of the lines are taken side by side in pieces; where
+// `local` then covers their times (at most a day of host time to learn for each
+// line), each piece writes its lines at its place at the end of the output, side
+// by side; else they are made one after another.
 std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
                               std::size_t start,
                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
                               LocalTimes& local, TimeText& times, CommandOutput& result) {
     const std::size_t count = step.size();
-    std::uint64_t bytes = 0;
     if (count >= 2 * linesPiece) {
-        std::time_t first = statusAt(start).modified;
-        std::time_t last = first;
-        for (std::size_t k = start; k < start + count; ++k) {
-            first = std::min(first, statusAt(k).modified);
-            last = std::max(last, statusAt(k).modified);
+        const std::size_t pieces = count / linesPiece;
+        const auto firstOf = [&](std::size_t piece) { return count * piece / pieces; };
+        std::vector<PieceOfLines> spans(pieces);
+        plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t piece = begin; piece < end; ++piece) {
+                PieceOfLines& span = spans[piece];
+                span.first = statusAt(start + firstOf(piece)).modified;
+                span.last = span.first;
+                for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+                    const EntryStatus& entryStatus = statusAt(start + j);
+                    span.length += entryLineLength(plan.directory.entries[step[j]], entryStatus);
+                    span.first = std::min(span.first, entryStatus.modified);
+                    span.last = std::max(span.last, entryStatus.modified);
+                    span.bytes += static_cast<std::uint64_t>(entryStatus.size);
+                }
+            }
+        });
+        std::time_t first = spans.front().first;
+        std::time_t last = spans.front().last;
+        for (const PieceOfLines& span : spans) {
+            first = std::min(first, span.first);
+            last = std::max(last, span.last);
         }
         if (local.cover(first, last, count)) {
-            for (std::size_t from = 0; from < count; from += linesBatch) {
-                bytes +=
-                    appendBatchLines(plan, step, start, from, std::min(count, from + linesBatch),
-                                     statusAt, local, result);
-                passOnOutput(result, false);
+            std::vector<std::size_t> ends(pieces + 1, result.output.size());
+            std::uint64_t bytes = 0;
+            for (std::size_t piece = 0; piece < pieces; ++piece) {
+                ends[piece + 1] = ends[piece] + spans[piece].length;
+                bytes += spans[piece].bytes;
             }
+            result.output.resize(ends[pieces]);
+            char* const out = result.output.data();
+            plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+                std::string line;
+                for (std::size_t piece = begin; piece < end; ++piece) {
+                    TimeText pieceTimes(&local);
+                    std::size_t at = ends[piece];
+                    for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+                        line.clear();
+                        appendEntryLine(line, plan.directory.entries[step[j]], statusAt(start + j),
+                                        pieceTimes);
+                        std::copy(line.begin(), line.end(), out + at);
+                        at += line.size();
+                    }
+                }
+            });
+            passOnOutput(result, false);
             return bytes;
         }
     }
+    std::uint64_t bytes = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const EntryStatus& entryStatus = statusAt(start + j);
         appendEntryLine(result.output, plan.directory.entries[step[j]], entryStatus, times);
