@@ -96,14 +96,17 @@ ListingTarget targetOf(DosFileSystem& fileSystem, const std::string& argument) {
 }
 
 bool admits(const AttributeFilter& filter, const HostDirectory& directory, const HostEntry& entry) {
-    const bool hidden = directory.hidden(entry);
-    if (hidden && !filter.withHidden) {
-        return false;
-    }
     const auto fits = [](Wanted wanted, bool has) {
         return wanted == Wanted::any || (wanted == Wanted::with) == has;
     };
-    return fits(filter.directory, entry.isDirectory()) && fits(filter.hidden, hidden);
+    if (!fits(filter.directory, entry.isDirectory())) {
+        return false;
+    }
+    if (filter.withHidden && filter.hidden == Wanted::any) {
+        return true;  // whether it is hidden does not matter: its name is left unread
+    }
+    const bool hidden = directory.hidden(entry);
+    return (!hidden || filter.withHidden) && fits(filter.hidden, hidden);
 }
 
 // Entries the selection tests in one piece of work: enough to be worth a thread.

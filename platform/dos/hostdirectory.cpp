@@ -285,8 +285,12 @@ class ReadsAhead {
         markFinished();
     }
     // Reads the statuses of the chunks handed out until the reading is over and
-    // none is left.
+    // none is left. Each thread reads through a descriptor of its own for the
+    // directory: one that all threads share has its count changed by every read,
+    // and its cache line goes from core to core.
     void work() {
+        const HostFd own(openat(directoryFd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const int fd = own.get() >= 0 ? own.get() : directoryFd_;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             posted_.wait(lock, [this] { return finished_ || taken_ < chunks_.size(); });
@@ -295,7 +299,7 @@ class ReadsAhead {
             }
             ChunkOfReads& chunk = chunks_[taken_++];
             lock.unlock();
-            read(chunk);
+            read(fd, chunk);
             lock.lock();
         }
     }
@@ -318,7 +322,7 @@ class ReadsAhead {
             posted_.notify_one();
         }
     }
-    void read(ChunkOfReads& chunk) const {
+    void read(int fd, ChunkOfReads& chunk) const {
         if (chunk.wanted.empty()) {
             return;
         }
@@ -327,7 +331,7 @@ class ReadsAhead {
         const char* name = chunk.names.data();
         for (const std::uint16_t place : chunk.wanted) {
             struct statx read {};
-            if (statx(directoryFd_, name, sync_ | AT_SYMLINK_NOFOLLOW, statusWanted, &read) != 0) {
+            if (statx(fd, name, sync_ | AT_SYMLINK_NOFOLLOW, statusWanted, &read) != 0) {
                 chunk.found[place] = Found::nothing;
             } else if (S_ISLNK(read.stx_mode)) {
                 chunk.found[place] = Found::link;
