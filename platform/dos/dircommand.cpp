@@ -228,8 +228,10 @@ struct ListingPlan {
 // out: enough for every core, little memory.
 constexpr std::size_t linesPerStep = 32768;
 
-// Entry lines made in one piece of work: enough to be worth a thread.
+// Entry lines made in one piece of work, and pieces made in one batch side by
+// side: enough to be worth a thread, and a batch's text is little memory.
 constexpr std::size_t linesPiece = 512;
+constexpr std::size_t piecesPerBatch = 16;
 
 // What the lines of one piece of a step hold: their length, the span of their
 // times and the bytes of their entries.
@@ -240,69 +242,99 @@ struct PieceOfLines {
     std::uint64_t bytes = 0;
 };
 
+using StatusAt = std::function<const EntryStatus&(std::size_t)>;
+
+// Where piece `piece` of `pieces` over `count` lines begins.
+std::size_t firstLineOf(std::size_t count, std::size_t pieces, std::size_t piece) {
+    return count * piece / pieces;
+}
+
+// The lengths, times and bytes of the lines of the plan's entries [start, start +
+// step.size()), whose entry numbers are `step`, in `pieces` pieces, side by side.
+std::vector<PieceOfLines> piecesOfLines(const ListingPlan& plan,
+                                        const std::vector<std::uint32_t>& step, std::size_t start,
+                                        const StatusAt& statusAt, std::size_t pieces) {
+    const std::size_t count = step.size();
+    std::vector<PieceOfLines> spans(pieces);
+    plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            PieceOfLines& span = spans[piece];
+            span.first = statusAt(start + firstLineOf(count, pieces, piece)).modified;
+            span.last = span.first;
+            for (std::size_t j = firstLineOf(count, pieces, piece);
+                 j < firstLineOf(count, pieces, piece + 1); ++j) {
+                const EntryStatus& entryStatus = statusAt(start + j);
+                span.length += entryLineLength(plan.directory.entries[step[j]], entryStatus);
+                span.first = std::min(span.first, entryStatus.modified);
+                span.last = std::max(span.last, entryStatus.modified);
+                span.bytes += static_cast<std::uint64_t>(entryStatus.size);
+            }
+        }
+    });
+    return spans;
+}
+
+// The lines of the pieces [from, to) of `spans`, made side by side, each piece
+// writing at its place at the end of the output.
+void appendPiecesLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                       std::size_t start, const StatusAt& statusAt,
+                       const std::vector<PieceOfLines>& spans, std::size_t from, std::size_t to,
+                       const LocalTimes& local, CommandOutput& result) {
+    const std::size_t count = step.size();
+    const std::size_t pieces = spans.size();
+    std::vector<std::size_t> ends(to - from + 1, result.output.size());
+    for (std::size_t piece = from; piece < to; ++piece) {
+        ends[piece - from + 1] = ends[piece - from] + spans[piece].length;
+    }
+    result.output.resize(ends.back());
+    char* const out = result.output.data();
+    plan.workers.forEachPiece(to - from, 1, [&](std::size_t begin, std::size_t end) {
+        std::string line;
+        for (std::size_t piece = from + begin; piece < from + end; ++piece) {
+            TimeText times(&local);
+            std::size_t at = ends[piece - from];
+            for (std::size_t j = firstLineOf(count, pieces, piece);
+                 j < firstLineOf(count, pieces, piece + 1); ++j) {
+                line.clear();
+                appendEntryLine(line, plan.directory.entries[step[j]], statusAt(start + j), times);
+                std::copy(line.begin(), line.end(), out + at);
+                at += line.size();
+            }
+        }
+    });
+}
+
 // The lines of the plan's entries [start, start + step.size()), whose entry
 // numbers are `step`, passed on block by block; gives the bytes the entries hold.
 // The lengths and times of the lines are taken side by side in pieces; where
 // `local` then covers their times (at most a day of host time to learn for each
-// line), each piece writes its lines at its place at the end of the output, side
-// by side; else they are made one after another.
+// line), the pieces of a batch write their lines side by side and each batch is
+// passed on; else the lines are made one after another.
 std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
-                              std::size_t start,
-                              const std::function<const EntryStatus&(std::size_t)>& statusAt,
-                              LocalTimes& local, TimeText& times, CommandOutput& result) {
+                              std::size_t start, const StatusAt& statusAt, LocalTimes& local,
+                              TimeText& times, CommandOutput& result) {
     const std::size_t count = step.size();
+    std::uint64_t bytes = 0;
     if (count >= 2 * linesPiece) {
-        const std::size_t pieces = count / linesPiece;
-        const auto firstOf = [&](std::size_t piece) { return count * piece / pieces; };
-        std::vector<PieceOfLines> spans(pieces);
-        plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t piece = begin; piece < end; ++piece) {
-                PieceOfLines& span = spans[piece];
-                span.first = statusAt(start + firstOf(piece)).modified;
-                span.last = span.first;
-                for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-                    const EntryStatus& entryStatus = statusAt(start + j);
-                    span.length += entryLineLength(plan.directory.entries[step[j]], entryStatus);
-                    span.first = std::min(span.first, entryStatus.modified);
-                    span.last = std::max(span.last, entryStatus.modified);
-                    span.bytes += static_cast<std::uint64_t>(entryStatus.size);
-                }
-            }
-        });
+        const std::vector<PieceOfLines> spans =
+            piecesOfLines(plan, step, start, statusAt, count / linesPiece);
         std::time_t first = spans.front().first;
         std::time_t last = spans.front().last;
         for (const PieceOfLines& span : spans) {
             first = std::min(first, span.first);
             last = std::max(last, span.last);
+            bytes += span.bytes;
         }
         if (local.cover(first, last, count)) {
-            std::vector<std::size_t> ends(pieces + 1, result.output.size());
-            std::uint64_t bytes = 0;
-            for (std::size_t piece = 0; piece < pieces; ++piece) {
-                ends[piece + 1] = ends[piece] + spans[piece].length;
-                bytes += spans[piece].bytes;
+            for (std::size_t from = 0; from < spans.size(); from += piecesPerBatch) {
+                appendPiecesLines(plan, step, start, statusAt, spans, from,
+                                  std::min(spans.size(), from + piecesPerBatch), local, result);
+                passOnOutput(result, false);
             }
-            result.output.resize(ends[pieces]);
-            char* const out = result.output.data();
-            plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-                std::string line;
-                for (std::size_t piece = begin; piece < end; ++piece) {
-                    TimeText pieceTimes(&local);
-                    std::size_t at = ends[piece];
-                    for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-                        line.clear();
-                        appendEntryLine(line, plan.directory.entries[step[j]], statusAt(start + j),
-                                        pieceTimes);
-                        std::copy(line.begin(), line.end(), out + at);
-                        at += line.size();
-                    }
-                }
-            });
-            passOnOutput(result, false);
             return bytes;
         }
+        bytes = 0;
     }
-    std::uint64_t bytes = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const EntryStatus& entryStatus = statusAt(start + j);
         appendEntryLine(result.output, plan.directory.entries[step[j]], entryStatus, times);
@@ -398,27 +430,16 @@ int planListing(const HostTree& tree, std::string_view relative, const DirOption
     return 0;
 }
 
-// The entries whose sizes and times a listing shows, as far as is known before the
-// entries have DOS names: all that the filter lets through, when the mask lets
-// every name through (else too few of them to read ahead).
-StatusAhead statusAheadOf(const DirOptions& options, const DosMask& mask) {
-    if (options.bare || !matchesEveryName(mask)) {
-        return {};
-    }
-    return {options.filter.directory != Wanted::with, options.filter.directory != Wanted::without,
-            options.filter.withHidden};
-}
-
 void writeListing(DosFileSystem& fileSystem, const ListingTarget& target, const DirOptions& options,
                   CommandOutput& result) {
     const HostTree& tree = target.drive->tree;
     const std::string relative = relativeHostPath(target.path);
-    const DosMask mask = parseMask(target.mask);
-    DirectoryRead read = fileSystem.cache.get(tree, relative, statusAheadOf(options, mask));
+    DirectoryRead read = fileSystem.cache.get(tree, relative);
     if (read.error != 0) {
         tellScreen(result, messageFor(read.error));
         return;
     }
+    const DosMask mask = parseMask(target.mask);
     ListingPlan plan{*read.directory, fileSystem.cache.workers(), {}, {}, false, {},
                      &read.statusNow};
     if (const int error = planListing(tree, relative, options, mask, plan); error != 0) {

@@ -83,8 +83,7 @@ std::int64_t DirectoryCache::timestampStep(dev_t device, const timespec& shown) 
     return step;
 }
 
-DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relative,
-                                  StatusAhead ahead) {
+DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relative) {
     // The time of the listing, taken before the directory's time and entries are
     // read: the clock that file systems stamp changes with.
     timespec now{};
@@ -102,8 +101,7 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
     }
     const timespec& modified = directory.status.st_mtim;
     const std::int64_t step = timestampStep(directory.status.st_dev, modified);
-    DirectoryRead read =
-        refresh(tree, relative, directory.fd.get(), cached, key, slot, modified, ahead);
+    DirectoryRead read = refresh(tree, relative, directory.fd.get(), cached, key, slot, modified);
     slot.trusted = read.error == 0 && nanosecondsFrom(modified, now) > step;
     bound();
     return read;
@@ -111,10 +109,8 @@ DirectoryRead DirectoryCache::get(const HostTree& tree, std::string_view relativ
 
 DirectoryRead DirectoryCache::refresh(const HostTree& tree, std::string_view relative,
                                       int directoryFd, const Directory& directory,
-                                      const TreeKey& key, Slot& slot, const timespec& modified,
-                                      StatusAhead ahead) {
-    DirectoryRead read =
-        readEntries(tree, relative, directoryFd, directory.leftOut, &workers_, ahead);
+                                      const TreeKey& key, Slot& slot, const timespec& modified) {
+    DirectoryRead read = readEntries(tree, relative, directoryFd, directory.leftOut, &workers_);
     if (read.error != 0) {
         return read;
     }

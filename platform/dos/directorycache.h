@@ -47,9 +47,8 @@ class DirectoryCache {
     static constexpr std::size_t defaultWholeBytes = std::size_t{16} << 20;
 
     explicit DirectoryCache(std::size_t wholeBytes = defaultWholeBytes);
-    // The listing of the directory at `relative` in the tree; where it is read
-    // now, the statuses of the entries `ahead` names are read with it.
-    DirectoryRead get(const HostTree& tree, std::string_view relative, StatusAhead ahead = {});
+    // The listing of the directory at `relative` in the tree.
+    DirectoryRead get(const HostTree& tree, std::string_view relative);
     // The directories on screen, at these places in these trees.
     void keepWhole(const std::vector<std::pair<HostTree, std::string>>& places);
     // The directory this process has just changed is read again at its next use.
@@ -79,7 +78,7 @@ class DirectoryCache {
     };
     DirectoryRead refresh(const HostTree& tree, std::string_view relative, int directoryFd,
                           const Directory& directory, const TreeKey& key, Slot& slot,
-                          const timespec& modified, StatusAhead ahead);
+                          const timespec& modified);
     // Every tree's listing of the directory is read again at its next use.
     static void distrust(Directory& directory);
     // The timestamp step in nanoseconds of the file system on `device`, after it

@@ -70,8 +70,7 @@ struct EntryStatus {
 };
 
 // Sizes and times read with a listing itself, by entry number, where reading it
-// had to ask for each entry's status anyway (the host gave no entry types) or was
-// asked to (StatusAhead): they
+// had to ask for each entry's status anyway (the host gave no entry types): they
 // tell what was on disk while the listing was read, so the command that read it
 // need not ask again. A link's are not among them (a listing shows its target's).
 struct StatusRead {
@@ -79,16 +78,6 @@ struct StatusRead {
     std::vector<std::uint8_t> read;  // 1 where status[i] holds entry i's
 
     bool has(std::size_t entry) const { return entry < read.size() && read[entry] != 0; }
-};
-
-// The entries whose sizes and times the listing about to be made will show, so
-// that reading the directory reads them too, side by side with reading it.
-struct StatusAhead {
-    bool files = false;
-    bool directories = false;
-    bool hidden = false;  // entries whose host names begin with "."
-
-    bool any() const { return files || directories; }
 };
 
 struct DirectoryRead {
@@ -102,13 +91,11 @@ struct DirectoryRead {
 // order of their host names and with no DOS names yet. A link is what it leads to
 // inside the tree; one that leads out of it, or nowhere (dangling, a loop), is a
 // file. Where the host gives no entry's type, each entry's status is read for it,
-// and its size and time kept in `statusNow`; so are those of the entries `ahead`
-// names (links aside: a listing shows their targets'). Sorted and read side by side
-// on the workers where they are given; there the statuses are read while the
-// directory is still being read.
+// and its size and time kept in `statusNow`. Sorted and read side by side on the
+// workers where they are given.
 DirectoryRead readEntries(const HostTree& tree, std::string_view relative, int directoryFd,
                           const std::vector<std::string>& leftOut = {},
-                          WorkerPool* workers = nullptr, StatusAhead ahead = {});
+                          WorkerPool* workers = nullptr);
 
 // Tells again what each link among the entries of a listing kept from before is,
 // as readEntries does, side by side on the workers where they are given: where a

@@ -56,13 +56,6 @@ bool matchesMask(const DosMask& mask, const DosFields& dosName) {
     return true;
 }
 
-bool matchesEveryName(const DosMask& mask) {
-    const auto any = [](const std::string& field) {
-        return field.find_first_not_of('?') == std::string::npos;
-    };
-    return any(mask.name) && any(mask.extension);
-}
-
 bool matchesMask(const DosMask& mask, std::string_view dosName) {
     return matchesMask(mask, dosFieldsOf(dosName));
 }

@@ -25,7 +25,5 @@ DosMask parseMask(std::string_view mask);
 bool matchesMask(const DosMask& mask, std::string_view dosName);
 // The same for a DOS name in its fields.
 bool matchesMask(const DosMask& mask, const DosFields& dosName);
-// True when the mask matches every name ("*.*", "*", "????????.???").
-bool matchesEveryName(const DosMask& mask);
 
 }  // namespace fileopen
