@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs one program on a pseudo-terminal of its own, shows its output on ours (a
 tmux pane) and measures it: time to a drawn screen, idle processor time and
-context switches, latency and bytes of each Down key, peak memory and the time from
-the exit key to its end.
+context switches, latency and bytes of each Down key, peak memory, the time from
+the exit key to its end and the processor time of the whole run.
 
     ptyrecord.py --marker TEXT [--before KEY...] [--downs N] --exit KEY
                  [--draw-limit SECONDS] --out FILE -- PROGRAM ARGS...
@@ -64,6 +64,7 @@ class Child:
         self.application_cursor = False
         self.exited = None
         self.status = None
+        self.cpu_ms = None
 
     def now(self):
         return time.monotonic() - self.start
@@ -146,10 +147,12 @@ class Child:
     def reap(self, wait=False):
         if self.exited is not None:
             return True
-        pid, status = os.waitpid(self.pid, 0 if wait else os.WNOHANG)
+        pid, status, usage = os.wait4(self.pid, 0 if wait else os.WNOHANG)
         if pid == 0:
             return False
         self.exited, self.status = self.now(), status
+        # All its threads, user and system, from its start to its end.
+        self.cpu_ms = 1000 * (usage.ru_utime + usage.ru_stime)
         return True
 
 
@@ -204,6 +207,7 @@ def main():
         while not child.reap() and child.now() - sent < EXIT_LIMIT:
             child.read(0.0005)
         result["exit_ms"] = None if child.exited is None else 1000 * (child.exited - sent)
+        result["cpu_ms"] = child.cpu_ms
     if child.exited is None:
         os.kill(child.pid, 9)
         child.reap(wait=True)

@@ -166,6 +166,7 @@ def figures(runs):
         "threads": median([r.get("threads") for r in runs]),
         "exit_ms": median([r.get("exit_ms") for r in runs]),
         "peak_mib": None if peak is None else peak / 1024,
+        "cpu_ms": median([r.get("cpu_ms") for r in runs]),
     }
 
 
@@ -222,10 +223,12 @@ METRICS = [
     ("threads", "threads while idle", 0),
     ("exit_ms", "Esc (mc: F10) to exit (ms)", 1),
     ("peak_mib", "peak memory, VmHWM (MiB)", 1),
+    ("cpu_ms", "processor time from start to exit, all threads (ms)", 1),
 ]
 # Figures of the run with dialog's default escape delay that mean something.
-DEFAULT_DELAY_METRICS = ("drawn_ms", "exit_ms", "peak_mib")
-RATIO_METRICS = ["drawn_ms", "key_ms", "bytes_window", "bytes_down", "exit_ms", "peak_mib"]
+DEFAULT_DELAY_METRICS = ("drawn_ms", "exit_ms", "peak_mib", "cpu_ms")
+RATIO_METRICS = ["drawn_ms", "key_ms", "bytes_window", "bytes_down", "exit_ms", "peak_mib",
+                 "cpu_ms"]
 
 
 def print_figures(data, floors, sizes):
@@ -312,6 +315,11 @@ def print_loaded(loaded):
         text(ratio(loaded.get(("fileopen", s), {}).get("drawn_ms"),
                    loaded.get(("dialog", s), {}).get("drawn_ms")), 2) for s in sizes])
     table("under load: time to a drawn list (ms)", header, rows)
+    rows = [[p] + [cell(p, s, "cpu_ms") for s in sizes] for p in LOAD_PROGRAMS]
+    rows.append(["fileopen/dialog"] + [
+        text(ratio(loaded.get(("fileopen", s), {}).get("cpu_ms"),
+                   loaded.get(("dialog", s), {}).get("cpu_ms")), 2) for s in sizes])
+    table("under load: processor time from start to exit, all threads (ms)", header, rows)
 
 
 def loaded_targets(loaded):

@@ -96,14 +96,17 @@ ListingTarget targetOf(DosFileSystem& fileSystem, const std::string& argument) {
 }
 
 bool admits(const AttributeFilter& filter, const HostDirectory& directory, const HostEntry& entry) {
-    const bool hidden = directory.hidden(entry);
-    if (hidden && !filter.withHidden) {
-        return false;
-    }
     const auto fits = [](Wanted wanted, bool has) {
         return wanted == Wanted::any || (wanted == Wanted::with) == has;
     };
-    return fits(filter.directory, entry.isDirectory()) && fits(filter.hidden, hidden);
+    if (!fits(filter.directory, entry.isDirectory())) {
+        return false;
+    }
+    if (filter.withHidden && filter.hidden == Wanted::any) {
+        return true;  // whether it is hidden does not matter: its name is left unread
+    }
+    const bool hidden = directory.hidden(entry);
+    return (!hidden || filter.withHidden) && fits(filter.hidden, hidden);
 }
 
 // Entries the selection tests in one piece of work: enough to be worth a thread.
@@ -225,81 +228,112 @@ struct ListingPlan {
 // out: enough for every core, little memory.
 constexpr std::size_t linesPerStep = 32768;
 
-// Entry lines made in one piece of work, and in one batch of pieces side by side:
-// enough to be worth a thread, and a batch's text is little memory.
+// Entry lines made in one piece of work, and pieces made in one batch side by
+// side: enough to be worth a thread, and a batch's text is little memory.
 constexpr std::size_t linesPiece = 512;
-constexpr std::size_t linesBatch = 8192;
+constexpr std::size_t piecesPerBatch = 16;
 
-// The lines of the plan's entries `step[from, to)`, the first of them entry
-// `start + from` of the plan, made side by side in pieces, each written at its
-// place at the end of the output (the lengths are known beforehand); gives the
-// bytes the entries hold.
-std::uint64_t appendBatchLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
-                               std::size_t start, std::size_t from, std::size_t to,
-                               const std::function<const EntryStatus&(std::size_t)>& statusAt,
-                               const LocalTimes& local, CommandOutput& result) {
-    const std::size_t pieces = std::max<std::size_t>((to - from) / linesPiece, 1);
-    const auto firstOf = [&](std::size_t piece) { return from + (to - from) * piece / pieces; };
-    std::vector<std::size_t> ends(pieces + 1, result.output.size());
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-        std::size_t length = 0;
-        for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
-            length += entryLineLength(plan.directory.entries[step[j]], statusAt(start + j));
-        }
-        ends[piece + 1] = ends[piece] + length;
-    }
-    result.output.resize(ends[pieces]);
-    char* const out = result.output.data();
-    std::vector<std::uint64_t> sums(pieces, 0);
+// What the lines of one piece of a step hold: their length, the span of their
+// times and the bytes of their entries.
+struct PieceOfLines {
+    std::size_t length = 0;
+    std::time_t first = 0;
+    std::time_t last = 0;
+    std::uint64_t bytes = 0;
+};
+
+using StatusAt = std::function<const EntryStatus&(std::size_t)>;
+
+// Where piece `piece` of `pieces` over `count` lines begins.
+std::size_t firstLineOf(std::size_t count, std::size_t pieces, std::size_t piece) {
+    return count * piece / pieces;
+}
+
+// The lengths, times and bytes of the lines of the plan's entries [start, start +
+// step.size()), whose entry numbers are `step`, in `pieces` pieces, side by side.
+std::vector<PieceOfLines> piecesOfLines(const ListingPlan& plan,
+                                        const std::vector<std::uint32_t>& step, std::size_t start,
+                                        const StatusAt& statusAt, std::size_t pieces) {
+    const std::size_t count = step.size();
+    std::vector<PieceOfLines> spans(pieces);
     plan.workers.forEachPiece(pieces, 1, [&](std::size_t begin, std::size_t end) {
-        std::string line;
         for (std::size_t piece = begin; piece < end; ++piece) {
-            TimeText times(&local);
-            std::size_t at = ends[piece];
-            for (std::size_t j = firstOf(piece); j < firstOf(piece + 1); ++j) {
+            PieceOfLines& span = spans[piece];
+            span.first = statusAt(start + firstLineOf(count, pieces, piece)).modified;
+            span.last = span.first;
+            for (std::size_t j = firstLineOf(count, pieces, piece);
+                 j < firstLineOf(count, pieces, piece + 1); ++j) {
                 const EntryStatus& entryStatus = statusAt(start + j);
-                line.clear();
-                appendEntryLine(line, plan.directory.entries[step[j]], entryStatus, times);
-                std::copy(line.begin(), line.end(), out + at);
-                at += line.size();
-                sums[piece] += static_cast<std::uint64_t>(entryStatus.size);
+                span.length += entryLineLength(plan.directory.entries[step[j]], entryStatus);
+                span.first = std::min(span.first, entryStatus.modified);
+                span.last = std::max(span.last, entryStatus.modified);
+                span.bytes += static_cast<std::uint64_t>(entryStatus.size);
             }
         }
     });
-    std::uint64_t bytes = 0;
-    for (const std::uint64_t sum : sums) {
-        bytes += sum;
+    return spans;
+}
+
+// The lines of the pieces [from, to) of `spans`, made side by side, each piece
+// writing at its place at the end of the output.
+void appendPiecesLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
+                       std::size_t start, const StatusAt& statusAt,
+                       const std::vector<PieceOfLines>& spans, std::size_t from, std::size_t to,
+                       const LocalTimes& local, CommandOutput& result) {
+    const std::size_t count = step.size();
+    const std::size_t pieces = spans.size();
+    std::vector<std::size_t> ends(to - from + 1, result.output.size());
+    for (std::size_t piece = from; piece < to; ++piece) {
+        ends[piece - from + 1] = ends[piece - from] + spans[piece].length;
     }
-    return bytes;
+    result.output.resize(ends.back());
+    char* const out = result.output.data();
+    plan.workers.forEachPiece(to - from, 1, [&](std::size_t begin, std::size_t end) {
+        std::string line;
+        for (std::size_t piece = from + begin; piece < from + end; ++piece) {
+            TimeText times(&local);
+            std::size_t at = ends[piece - from];
+            for (std::size_t j = firstLineOf(count, pieces, piece);
+                 j < firstLineOf(count, pieces, piece + 1); ++j) {
+                line.clear();
+                appendEntryLine(line, plan.directory.entries[step[j]], statusAt(start + j), times);
+                std::copy(line.begin(), line.end(), out + at);
+                at += line.size();
+            }
+        }
+    });
 }
 
 // The lines of the plan's entries [start, start + step.size()), whose entry
 // numbers are `step`, passed on block by block; gives the bytes the entries hold.
-// Where `local` covers the times of the step (at most a day of host time to learn
-// for each line), the lines are made side by side, a batch at a time; else one
-// after another.
+// The lengths and times of the lines are taken side by side in pieces; where
+// `local` then covers their times (at most a day of host time to learn for each
+// line), the pieces of a batch write their lines side by side and each batch is
+// passed on; else the lines are made one after another.
 std::uint64_t appendStepLines(const ListingPlan& plan, const std::vector<std::uint32_t>& step,
-                              std::size_t start,
-                              const std::function<const EntryStatus&(std::size_t)>& statusAt,
-                              LocalTimes& local, TimeText& times, CommandOutput& result) {
+                              std::size_t start, const StatusAt& statusAt, LocalTimes& local,
+                              TimeText& times, CommandOutput& result) {
     const std::size_t count = step.size();
     std::uint64_t bytes = 0;
     if (count >= 2 * linesPiece) {
-        std::time_t first = statusAt(start).modified;
-        std::time_t last = first;
-        for (std::size_t k = start; k < start + count; ++k) {
-            first = std::min(first, statusAt(k).modified);
-            last = std::max(last, statusAt(k).modified);
+        const std::vector<PieceOfLines> spans =
+            piecesOfLines(plan, step, start, statusAt, count / linesPiece);
+        std::time_t first = spans.front().first;
+        std::time_t last = spans.front().last;
+        for (const PieceOfLines& span : spans) {
+            first = std::min(first, span.first);
+            last = std::max(last, span.last);
+            bytes += span.bytes;
         }
         if (local.cover(first, last, count)) {
-            for (std::size_t from = 0; from < count; from += linesBatch) {
-                bytes +=
-                    appendBatchLines(plan, step, start, from, std::min(count, from + linesBatch),
-                                     statusAt, local, result);
+            for (std::size_t from = 0; from < spans.size(); from += piecesPerBatch) {
+                appendPiecesLines(plan, step, start, statusAt, spans, from,
+                                  std::min(spans.size(), from + piecesPerBatch), local, result);
                 passOnOutput(result, false);
             }
             return bytes;
         }
+        bytes = 0;
     }
     for (std::size_t j = 0; j < count; ++j) {
         const EntryStatus& entryStatus = statusAt(start + j);

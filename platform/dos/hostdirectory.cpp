@@ -64,12 +64,18 @@ void putNameKey(const char* name, HostEntry& entry) {
 struct HostNameOrder {
     const char* names;
     bool operator()(const HostEntry& a, const HostEntry& b) const {
-        const int keys = std::memcmp(a.dos.data(), b.dos.data(), keyBytes);
-        if (keys != 0) {
-            return keys < 0;
+        const std::uint64_t headA = bytesInOrder(a.dos.data());
+        const std::uint64_t headB = bytesInOrder(b.dos.data());
+        if (headA != headB) {
+            return headA < headB;
         }
-        if (std::memchr(a.dos.data(), '\0', keyBytes) != nullptr) {
-            return false;  // the same name, shorter than the key
+        const std::uint32_t tailA = threeBytesInOrder(a.dos.data() + 8);
+        const std::uint32_t tailB = threeBytesInOrder(b.dos.data() + 8);
+        if (tailA != tailB) {
+            return tailA < tailB;
+        }
+        if (a.dos.back() == '\0') {
+            return false;  // the same name, shorter than the key (which NULs pad)
         }
         return std::strcmp(names + a.nameOffset + keyBytes, names + b.nameOffset + keyBytes) < 0;
     }
@@ -101,16 +107,23 @@ constexpr std::chrono::microseconds pieceWait(3000);
 constexpr std::size_t timedReads = 64;
 constexpr std::chrono::microseconds timedWait(250);
 
-// Calls read(k) once for each k in [0, count), side by side on the workers (where
-// they are given) in pieces sized to what a read costs here.
-void forEachRead(WorkerPool* workers, std::size_t count,
-                 const std::function<void(std::size_t)>& read) {
+// Reads in a piece from which each piece opens the directory for itself: on a
+// file system that answers at once, statx from many threads through one
+// descriptor changes the count of its open file at every call, and its cache
+// line goes from core to core.
+constexpr std::size_t ownDescriptorPiece = 256;
+
+// Calls read(fd, k) once for each k in [0, count), side by side on the workers
+// (where they are given) in pieces sized to what a read costs here; `fd` is
+// `directoryFd` or, in long pieces, the same directory opened for the piece.
+void forEachRead(WorkerPool* workers, std::size_t count, int directoryFd,
+                 const std::function<void(int, std::size_t)>& read) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     std::size_t done = 0;
     Clock::duration waited{};
     while (done < count && done < timedReads && waited < timedWait) {
-        read(done++);
+        read(directoryFd, done++);
         waited = Clock::now() - start;
     }
     if (done == count) {
@@ -120,9 +133,13 @@ void forEachRead(WorkerPool* workers, std::size_t count,
     const auto piece = static_cast<std::size_t>(std::clamp<Clock::rep>(
         Clock::duration(pieceWait) / perRead, 1, static_cast<Clock::rep>(statusPiece)));
     const std::size_t rest = count - done;
-    const auto readPiece = [&read, done](std::size_t begin, std::size_t end) {
+    const auto readPiece = [&read, done, directoryFd](std::size_t begin, std::size_t end) {
+        const HostFd own(end - begin >= ownDescriptorPiece
+                             ? openat(directoryFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                             : -1);
+        const int fd = own.isOpen() ? own.get() : directoryFd;
         for (std::size_t k = begin; k < end; ++k) {
-            read(done + k);
+            read(fd, done + k);
         }
     };
     if (workers != nullptr) {
@@ -196,16 +213,16 @@ StatusRead probeKinds(const HostTree& tree, const Opened& root, std::string_view
     known.status.resize(directory.size());
     known.read.resize(directory.size());
     const int sync = statusSyncOf(directoryFd);
-    forEachRead(workers, probed.size(), [&](std::size_t k) {
+    forEachRead(workers, probed.size(), directoryFd, [&](int fd, std::size_t k) {
         const std::uint32_t i = probed[k];
         HostEntry& entry = directory.entries[i];
         const char* name = directory.hostNameText(entry);
         struct statx read {};
-        if (statx(directoryFd, name, sync | AT_SYMLINK_NOFOLLOW, statusWanted, &read) != 0) {
+        if (statx(fd, name, sync | AT_SYMLINK_NOFOLLOW, statusWanted, &read) != 0) {
             entry.kind = 0;  // gone since, or unreadable: a file of size 0
             known.read[i] = 1;
         } else if (S_ISLNK(read.stx_mode)) {
-            entry.kind = linkKind(tree, root, relative, directoryFd, name);
+            entry.kind = linkKind(tree, root, relative, fd, name);
         } else {
             entry.kind = S_ISDIR(read.stx_mode) ? HostEntry::directoryBit : 0;
             known.status[i] = statusFrom(read);
@@ -290,9 +307,9 @@ void tellLinksAgain(const HostTree& tree, std::string_view relative, int directo
         return;
     }
     const Opened root = openRoot(tree);
-    forEachRead(workers, directory.links.size(), [&](std::size_t k) {
+    forEachRead(workers, directory.links.size(), directoryFd, [&](int fd, std::size_t k) {
         HostEntry& entry = directory.entries[directory.links[k]];
-        entry.kind = linkKind(tree, root, relative, directoryFd, directory.hostNameText(entry));
+        entry.kind = linkKind(tree, root, relative, fd, directory.hostNameText(entry));
     });
 }
 
@@ -352,18 +369,17 @@ int readEntryStatus(const HostTree& tree, std::string_view relative, const HostD
     const int directoryFd = opened.fd.get();
     const int sync = statusSyncOf(directoryFd);
     const Opened root = openRoot(tree);  // for the links among the entries
-    forEachRead(&workers, unknown.size(), [&](std::size_t j) {
+    forEachRead(&workers, unknown.size(), directoryFd, [&](int fd, std::size_t j) {
         const std::uint32_t k = unknown[j];
         const HostEntry& entry = directory.entries[entries[k]];
         const char* name = directory.hostNameText(entry);
         if (!entry.isLink()) {
             // One that cannot be read keeps the size and time 0.
-            statusOf(directoryFd, name, sync | AT_SYMLINK_NOFOLLOW, status[k]);
-        } else if (!linkTargetStatus(tree, root, relative, directoryFd, name, entry, sync,
-                                     status[k])) {
+            statusOf(fd, name, sync | AT_SYMLINK_NOFOLLOW, status[k]);
+        } else if (!linkTargetStatus(tree, root, relative, fd, name, entry, sync, status[k])) {
             // Dangling, a loop, or out of the tree: a file of size 0 with the
             // link's own time.
-            statusOf(directoryFd, name, sync | AT_SYMLINK_NOFOLLOW, status[k]);
+            statusOf(fd, name, sync | AT_SYMLINK_NOFOLLOW, status[k]);
             status[k].size = 0;
         }
     });

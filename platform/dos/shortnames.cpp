@@ -373,6 +373,10 @@ std::string dosNameOf(const DosFields& fields) {
 }
 
 bool isValidShortName(std::string_view name) {
+    constexpr std::size_t longest = nameWidth + 1 + extensionWidth;
+    if (name.size() > longest) {
+        return false;  // most host names: no need to look further
+    }
     const std::size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension =

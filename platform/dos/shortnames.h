@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,10 +21,32 @@ class WorkerPool;
 // the order DIR /ON lists names in.
 using DosFields = std::array<char, 11>;
 
+// Eight bytes as one number whose order is theirs byte by byte, as unsigned bytes.
+inline std::uint64_t bytesInOrder(const char* bytes) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) {
+        value = __builtin_bswap64(value);
+    }
+    return value;
+}
+
+// The same for the three bytes of an extension field.
+inline std::uint32_t threeBytesInOrder(const char* bytes) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[0])} << 16 |
+           std::uint32_t{static_cast<unsigned char>(bytes[1])} << 8 |
+           std::uint32_t{static_cast<unsigned char>(bytes[2])};
+}
+
 // The order of DOS names as DIR /ON lists them: the fields byte by byte, as
-// unsigned bytes.
+// unsigned bytes (compared as two numbers, since sorts make many comparisons).
 inline bool dosFieldsBefore(const DosFields& a, const DosFields& b) {
-    return std::memcmp(a.data(), b.data(), a.size()) < 0;
+    const std::uint64_t nameA = bytesInOrder(a.data());
+    const std::uint64_t nameB = bytesInOrder(b.data());
+    if (nameA != nameB) {
+        return nameA < nameB;
+    }
+    return threeBytesInOrder(a.data() + 8) < threeBytesInOrder(b.data() + 8);
 }
 
 DosFields dosFieldsOf(std::string_view dosName);

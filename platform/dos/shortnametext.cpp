@@ -104,9 +104,23 @@ AsciiTable makeAsciiTable() {
 
 const AsciiTable asciiTable = makeAsciiTable();
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// The DOS text of a host name in ASCII, a character for each byte, into `text`
+// (of the name's length); false, with `text` unfinished, at the first byte beyond
+// ASCII. `exact` tells whether each character stands as itself.
+bool convertAscii(std::string_view hostName, std::string& text, bool& exact) {
+    text.resize(hostName.size());
+    char* const out = text.data();
+    bool changed = false;
+    for (std::size_t i = 0; i < hostName.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(hostName[i]);
+        if (byte >= 0x80) {
+            return false;
+        }
+        out[i] = asciiTable.shown[byte];
+        changed |= !asciiTable.exact[byte];
+    }
+    exact = !changed;
+    return true;
 }
 
 }  // namespace
@@ -119,16 +133,11 @@ HostTextConverter::HostTextConverter() : transliteration_(std::make_unique<Trans
 HostTextConverter::~HostTextConverter() = default;
 
 bool HostTextConverter::convert(std::string_view hostName, std::string& text) {
-    text.clear();
     bool exact = true;
-    if (isAscii(hostName)) {
-        for (const char c : hostName) {
-            const auto byte = static_cast<unsigned char>(c);
-            text += asciiTable.shown[byte];
-            exact = exact && asciiTable.exact[byte];
-        }
+    if (convertAscii(hostName, text, exact)) {
         return exact;
     }
+    text.clear();
     for (std::size_t pos = 0; pos < hostName.size();) {
         if (const auto c = nextUtf8Character(hostName, pos)) {
             if (*c < 0x80) {
