@@ -120,12 +120,4 @@ std::vector<std::string> localeCharactersToCp437(std::string_view text,
     return utf8CharactersToCp437(utf8 ? std::string_view(*utf8) : text);
 }
 
-std::string localeTextToCp437(std::string_view text, const std::string& codeSet) {
-    std::string cells;
-    for (const std::string& character : localeCharactersToCp437(text, codeSet)) {
-        cells += character;
-    }
-    return cells;
-}
-
 }  // namespace fileopen

@@ -10,6 +10,15 @@
 namespace fileopen::test {
 namespace {
 
+// The cells the characters of the text become, one after another.
+std::string cellsOf(const std::string& text, const std::string& codeSet) {
+    std::string cells;
+    for (const std::string& character : localeCharactersToCp437(text, codeSet)) {
+        cells += character;
+    }
+    return cells;
+}
+
 struct Row {
     std::string what;
     std::string text;
@@ -72,8 +81,7 @@ TEST(LocaleCp437, EachCharacterIsItselfALookAlikeOrAQuestionMark) {
         {"a character set the C library lacks: UTF-8", "\xC3\xB6", "NO-SUCH-SET", "\x94"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(cp437ToUtf8(localeTextToCp437(row.text, row.codeSet)), cp437ToUtf8(row.cp437))
-            << row.what;
+        EXPECT_EQ(cp437ToUtf8(cellsOf(row.text, row.codeSet)), cp437ToUtf8(row.cp437)) << row.what;
     }
 }
 
@@ -83,7 +91,7 @@ TEST(LocaleCp437, EveryByteOfAnyNameGivesPrintableCells) {
         for (int byte = 0; byte < 256; ++byte) {
             all += static_cast<char>(byte);
         }
-        for (const char cell : localeTextToCp437(all, codeSet)) {
+        for (const char cell : cellsOf(all, codeSet)) {
             const auto byte = static_cast<unsigned char>(cell);
             EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << codeSet << ": " << int{byte};
         }
