@@ -32,6 +32,15 @@ std::string refusal(DialogRig& rig, const std::string& driveTable = "DOSDRIVES")
 }
 
 // The 10 levels of c/ZZZZZZZZ/...: a DOS path of 92 characters.
+// The text with each @ replaced by the fixture's root.
+std::string withRoot(std::string text, const std::string& root) {
+    for (std::size_t at = text.find('@'); at != std::string::npos;
+         at = text.find('@', at + root.size())) {
+        text.replace(at, 1, root);
+    }
+    return text;
+}
+
 std::string deepDirectory() {
     std::string path = "c";
     for (int level = 0; level < 10; ++level) {
@@ -123,12 +132,7 @@ TEST(ScratchDir, EachRefusalNamesTheVariableAsSetAndTheFix) {
     for (const Case& c : cases) {
         DialogRig rig;
         const std::string root = rig.tree.root().string();
-        auto inFixture = [&root](std::string text) {
-            for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
-                text.replace(at, 1, root);
-            }
-            return text;
-        };
+        const auto inFixture = [&root](const std::string& text) { return withRoot(text, root); };
         rig.tree.writeFile("c/FILE.TXT");
         rig.tree.makeDirectory("elsewhere");
         rig.tree.makeDirectory(deepDirectory());
@@ -188,12 +192,7 @@ TEST(ScratchDir, TheFallbackCNamesWhatLedToIt) {
     for (const Case& c : cases) {
         DialogRig rig;
         const std::string root = rig.tree.root().string();
-        auto inFixture = [&root](std::string text) {
-            for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
-                text.replace(at, 1, root);
-            }
-            return text;
-        };
+        const auto inFixture = [&root](const std::string& text) { return withRoot(text, root); };
         rig.tree.writeFile("c/FILE.TXT");
         rig.tree.makeDirectory("elsewhere");
         rig.drives.clear();

@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "e2e/libraryterminal.h"
+#include "e2e/sgrmouse.h"
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
 
 namespace fileopen::test {
 namespace {
-
-std::string sgrPress(int button, int row, int column) {
-    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
-           std::to_string(row) + "M";
-}
-std::string sgrClick(int row, int column) {
-    return sgrPress(0, row, column) + "\x1b[<0;" + std::to_string(column) + ";" +
-           std::to_string(row) + "m";
-}
 
 // The terminal's cursor as tmux has it: 1-based cell, and whether it is visible.
 struct Cursor {
@@ -87,11 +79,21 @@ struct Step {
     int column;
 };
 
+// Sends the step's keys or bytes; a step of neither (the start) sends nothing.
 void send(TmuxSession& session, const Step& step) {
     if (!step.keys.empty()) {
         session.sendKeys(step.keys);
-    } else {
+    } else if (!step.bytes.empty()) {
         session.sendBytes(step.bytes);
+    }
+}
+
+// After each step the visible cursor is on the step's cell.
+void expectCursorAfterEachStep(TmuxSession& session, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        send(session, step);
+        const Cursor wanted{step.row, step.column, true};
+        EXPECT_EQ(waitForCursor(session, wanted), wanted) << "after " << step.what;
     }
 }
 
@@ -132,8 +134,8 @@ const std::vector<Step> moves = {
     {"Down", "Down", "", 11, 44},
     {"End", "End", "", 13, 44},
     {"a click on TMP", "", sgrClick(11, 45), 11, 44},
-    {"the wheel down over the files", "", sgrPress(65, 10, 24), 13, 24},
-    {"the wheel up", "", sgrPress(64, 12, 30), 10, 24},
+    {"the wheel down over the files", "", wheelDown(10, 24), 13, 24},
+    {"the wheel up", "", wheelUp(12, 30), 10, 24},
     {"a click on the field", "", sgrClick(4, 40), 4, 37},
     {"Shift+Tab to Cancel", "BTab", "", 22, 44},
     {"Shift+Tab to OK", "BTab", "", 22, 27},
@@ -146,13 +148,7 @@ const std::vector<Step> moves = {
 TEST_F(AccessibleInTheTerminal, TheCursorFollowsEachMoveToWhatHasTheFocus) {
     TmuxSession session(script("--accessible"));
     ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
-    for (const Step& step : moves) {
-        if (step.keys.size() + step.bytes.size() > 0) {
-            send(session, step);
-        }
-        const Cursor wanted{step.row, step.column, true};
-        EXPECT_EQ(waitForCursor(session, wanted), wanted) << "after " << step.what;
-    }
+    expectCursorAfterEachStep(session, moves);
     session.sendKeys("Escape");
     ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
     EXPECT_TRUE(cursorOf(session).visible) << "the shell's cursor, as after any run";
@@ -162,9 +158,7 @@ TEST_F(AccessibleInTheTerminal, WithoutItTheCursorStaysHidden) {
     TmuxSession session(script(""));
     ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
     for (const Step& step : moves) {
-        if (step.keys.size() + step.bytes.size() > 0) {
-            send(session, step);
-        }
+        send(session, step);
         EXPECT_FALSE(cursorOf(session).visible) << "after " << step.what;
     }
     // Once the last step has been drawn, the field holding the name and its marker.
@@ -205,17 +199,11 @@ TEST_F(AccessibleInTheTerminal, ThroughTheTerminalLibraryTheCursorIsPlacedAlike)
     ASSERT_TRUE(library.compiled()) << "tic could not compile the test terminal";
     TmuxSession session(script("--accessible", library.environment()));
     ASSERT_TRUE(session.waitFor("Abbrechen")) << session.capture();
-    for (const Step& step : std::vector<Step>{{"the start", "", "", 4, 37},
-                                              {"Tab to the file list", "Tab", "", 10, 24},
-                                              {"Down", "Down", "", 11, 24},
-                                              {"a click on TMP", "", sgrClick(11, 45), 11, 44},
-                                              {"Tab to OK", "Tab", "", 22, 27}}) {
-        if (step.keys.size() + step.bytes.size() > 0) {
-            send(session, step);
-        }
-        const Cursor wanted{step.row, step.column, true};
-        EXPECT_EQ(waitForCursor(session, wanted), wanted) << "after " << step.what;
-    }
+    expectCursorAfterEachStep(session, {{"the start", "", "", 4, 37},
+                                        {"Tab to the file list", "Tab", "", 10, 24},
+                                        {"Down", "Down", "", 11, 24},
+                                        {"a click on TMP", "", sgrClick(11, 45), 11, 44},
+                                        {"Tab to OK", "Tab", "", 22, 27}});
     session.sendKeys("Escape");
     ASSERT_TRUE(session.waitFor("status=0")) << session.capture();
 

@@ -1,37 +1,22 @@
 // doscmd and fileopen from the shell: options, output and exit statuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
+#include "support/shell.h"
 
 namespace fileopen::test {
 namespace {
 
-struct ShellRun {
-    int status = -1;
-    std::string output;  // standard output
-};
-
-ShellRun runShell(const std::string& command) {
-    ShellRun run;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Runs the command with its standard error left out.
+ShellRun runQuietly(const std::string& command) {
+    return runShell(command + " 2>/dev/null");
 }
 
 TEST(DoscmdProgram, OptionsAndCommands) {
@@ -68,11 +53,11 @@ TEST(DoscmdProgram, OptionsAndCommands) {
         {"--help > /dev/full", 1, ""},
     };
     for (const Case& c : cases) {
-        const ShellRun run = runShell(doscmd + c.arguments);
+        const ShellRun run = runQuietly(doscmd + c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_EQ(run.output, c.output) << c.arguments;
     }
-    const ShellRun help = runShell(doscmd + "--help");
+    const ShellRun help = runQuietly(doscmd + "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Usage: doscmd", 0), 0u) << help.output;
 }
@@ -100,9 +85,9 @@ TEST(DoscmdProgram, AUsageErrorOrAnInterpreterItCannotStartIsOneLineAndStatusTwo
         {"COMSPEC='c:\\dos\\command.com'", "CD", 0, ""},
     };
     for (const Case& c : cases) {
-        const ShellRun run = runShell("(DOSDRIVES='C=" + tree.path("c").string() + "' " +
-                                      c.settings + " '" + DOSCMD_BINARY + "' " + c.arguments +
-                                      " 2> '" + tree.path("err.txt").string() + "')");
+        const ShellRun run = runQuietly("(DOSDRIVES='C=" + tree.path("c").string() + "' " +
+                                        c.settings + " '" + DOSCMD_BINARY + "' " + c.arguments +
+                                        " 2> '" + tree.path("err.txt").string() + "')");
         EXPECT_EQ(run.status, c.status) << c.settings << " " << c.arguments;
         EXPECT_EQ(tree.readFile("err.txt"), c.message) << c.settings << " " << c.arguments;
     }
@@ -125,8 +110,8 @@ TEST(DoscmdProgram, TildeInDosdrivesIsTheHomeDirectory) {
         {"DOSDRIVES='C=/;D=~/docs'", 2, ""},  // HOME unset
     };
     for (const Case& c : cases) {
-        const ShellRun run = runShell("env -u HOME " + c.settings + " '" + DOSCMD_BINARY +
-                                      "' --host 'D:\\README.TXT'");
+        const ShellRun run = runQuietly("env -u HOME " + c.settings + " '" + DOSCMD_BINARY +
+                                        "' --host 'D:\\README.TXT'");
         EXPECT_EQ(run.status, c.status) << c.settings;
         EXPECT_EQ(run.output, c.output) << c.settings;
     }
@@ -138,10 +123,10 @@ TEST(DoscmdProgram, AScriptWithAFailedCommandEndsWithStatusOne) {
     const std::string doscmd =
         "DOSDRIVES='C=" + tree.path("c").string() + "' '" + DOSCMD_BINARY + "'";
     // The failure does not stop the script; its message is output where DOS puts it.
-    const ShellRun failed = runShell("printf 'CD NOPE\\nCD SUB\\nDIR /B\\n' | " + doscmd);
+    const ShellRun failed = runQuietly("printf 'CD NOPE\\nCD SUB\\nDIR /B\\n' | " + doscmd);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, "Invalid directory\nFILE.TXT\n");
-    const ShellRun succeeded = runShell("printf 'CD SUB\\nDIR /B\\n' | " + doscmd);
+    const ShellRun succeeded = runQuietly("printf 'CD SUB\\nDIR /B\\n' | " + doscmd);
     EXPECT_EQ(succeeded.status, 0);
     EXPECT_EQ(succeeded.output, "FILE.TXT\n");
 }
@@ -165,8 +150,8 @@ TEST(DoscmdProgram, ReadsCommandLinesFromStandardInput) {
     FixtureTree tree;
     tree.writeFile("c/SUB/FILE.TXT");
     const ShellRun run =
-        runShell("printf 'CD SUB\\nCD\\nDIR /B\\nEXIT\\nCD ..\\n' | DOSDRIVES='C=" +
-                 tree.path("c").string() + "' '" + DOSCMD_BINARY + "'");
+        runQuietly("printf 'CD SUB\\nCD\\nDIR /B\\nEXIT\\nCD ..\\n' | DOSDRIVES='C=" +
+                   tree.path("c").string() + "' '" + DOSCMD_BINARY + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "C:\\SUB\nFILE.TXT\n");
 }

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -17,6 +15,7 @@
 
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
+#include "support/shell.h"
 
 namespace fileopen::test {
 namespace {
@@ -24,29 +23,6 @@ namespace {
 using Offers = std::set<std::string>;
 
 const std::string completions = FILEOPEN_COMPLETIONS_DIR;
-
-std::string shellQuoted(const std::string& text) {
-    std::string shown = "'";
-    for (const char c : text) {
-        shown += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return shown + "'";
-}
-
-std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    pclose(pipe);
-    return output;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -63,7 +39,7 @@ Offers helpOptions(const std::string& binary) {
     Offers options;
     const std::regex optionLine("^ {2,6}(-.*?)(  |$)");
     const std::regex word("(^|[ ,])(--?[A-Za-z0-9][A-Za-z0-9-]*)");
-    for (const std::string& line : linesOf(outputOf(shellQuoted(binary) + " --help"))) {
+    for (const std::string& line : linesOf(runShell(shellQuoted(binary) + " --help").output)) {
         std::smatch found;
         if (!std::regex_search(line, found, optionLine)) {
             continue;
@@ -109,7 +85,7 @@ std::string shown(const Offers& offers) {
 // Whether the shell is installed. tools/setup test installs zsh and fish; where
 // one is missing its test is skipped, but not under CI, which must run them all.
 bool shellInstalled(const std::string& shell) {
-    return outputOf("command -v " + shell + " 2>/dev/null").find(shell) != std::string::npos;
+    return runShell("command -v " + shell + " 2>/dev/null").output.find(shell) != std::string::npos;
 }
 
 bool underCi() {
@@ -179,7 +155,7 @@ TEST_F(Completions, BashOffersTheOptionsDirAndTheCommands) {
             command += " " + shellQuoted(word);
         }
         Offers offers;
-        for (const std::string& line : linesOf(outputOf(command + " 2>&1"))) {
+        for (const std::string& line : linesOf(runShell(command + " 2>&1").output)) {
             if (!line.empty()) {
                 offers.insert(normalised(line));
             }
@@ -204,7 +180,7 @@ TEST_F(Completions, FishOffersTheOptionsDirAndTheCommands) {
             shellQuoted("source " + shellQuoted(completions + "/" + c.program + ".fish") +
                         "; complete -C " + shellQuoted(line));
         Offers offers;
-        for (const std::string& offer : linesOf(outputOf(command + " 2>&1"))) {
+        for (const std::string& offer : linesOf(runShell(command + " 2>&1").output)) {
             offers.insert(
                 normalised(offer.substr(0, offer.find('\t'))));  // without its description
         }

@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "e2e/panecells.h"
+#include "e2e/sgrmouse.h"
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
 
 namespace fileopen::test {
 namespace {
-
-// Press and release of the left button on a terminal cell, in the SGR form.
-std::string sgrClick(int row, int column) {
-    const std::string cell = std::to_string(column) + ";" + std::to_string(row);
-    return "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
-}
 
 // Where the dialog shows what on 80x25 (1-based screen cells).
 constexpr int titleRow = 2;

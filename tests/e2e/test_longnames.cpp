@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/panecells.h"
+#include "e2e/sgrmouse.h"
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
 
@@ -23,21 +24,6 @@ constexpr int longNameWidth = 36;
 constexpr int black = 16;
 constexpr int grey = 248;
 constexpr int white = 231;
-
-std::string sgrPress(int button, int row, int column) {
-    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
-           std::to_string(row) + "M";
-}
-std::string sgrClick(int row, int column) {
-    return sgrPress(0, row, column) + "\x1b[<0;" + std::to_string(column) + ";" +
-           std::to_string(row) + "m";
-}
-std::string wheelDown(int row, int column) {
-    return sgrPress(65, row, column);
-}
-std::string wheelUp(int row, int column) {
-    return sgrPress(64, row, column);
-}
 
 std::string cellsText(const std::vector<PaneRow>& pane, int row, int column, int width) {
     std::string text;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/sgrmouse.h"
 #include "e2e/tmuxsession.h"
 #include "support/fixturetree.h"
 
@@ -19,12 +20,6 @@ namespace fileopen::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Press and release of the left button on a cell (1-based), in the SGR form.
-std::string sgrClick(int row, int column) {
-    const std::string cell = std::to_string(column) + ";" + std::to_string(row);
-    return "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
-}
 
 // "1 1" while the pane's terminal reports presses and releases in the SGR form.
 const std::string reportingFlags = "#{mouse_standard_flag} #{mouse_sgr_flag}";

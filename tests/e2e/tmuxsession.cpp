@@ -4,42 +4,15 @@
 #include <stdlib.h>
 #include <sys/types.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/shell.h"
+
 namespace fileopen::test {
-
-namespace {
-
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    pclose(pipe);
-    return output;
-}
-
-}  // namespace
 
 TmuxSession::TmuxSession(const std::string& script, int width, int height) {
     std::string pattern =
@@ -77,7 +50,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) const {
-    return commandOutput("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
+    return runShell("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null").output;
 }
 
 void TmuxSession::sendKeys(const std::string& keys, bool literal) {

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
+
+#include "support/shell.h"
 
 namespace fileopen::test {
 
@@ -18,25 +18,16 @@ namespace fs = std::filesystem;
 
 // Runs a shell command; "" when it succeeded, else what it said.
 std::string shell(const std::string& command) {
-    FILE* pipe = popen(("PATH=\"$PATH:/usr/sbin:/sbin\" " + command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return "cannot run: " + command;
-    }
-    std::string output;
-    std::array<char, 512> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    if (status == 0) {
+    const ShellRun run = runShell("PATH=\"$PATH:/usr/sbin:/sbin\" " + command + " 2>&1");
+    if (run.status == 0) {
         return "";
     }
-    return command + ": " + (output.empty() ? "status " + std::to_string(status) : output);
+    return command + ": " +
+           (run.output.empty() ? "status " + std::to_string(run.status) : run.output);
 }
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    return shellQuoted(path.string());
 }
 
 // The image file, of `size` bytes of zeros.

@@ -23,9 +23,8 @@
 
 namespace fileopen::test {
 
-// Sets an entry's modification time (following links) to a local date and time.
-inline void setLocalTime(const std::filesystem::path& path, int year, int month, int day, int hour,
-                         int minute) {
+// A local date and time as the host's clock counts it.
+inline std::time_t localTime(int year, int month, int day, int hour, int minute) {
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -33,7 +32,14 @@ inline void setLocalTime(const std::filesystem::path& path, int year, int month,
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    return std::mktime(&local);
+}
+
+// Sets an entry's modification time (following links) to a local date and time.
+inline void setLocalTime(const std::filesystem::path& path, int year, int month, int day, int hour,
+                         int minute) {
+    const std::time_t time = localTime(year, month, day, hour, minute);
+    const timespec times[2] = {{time, 0}, {time, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 

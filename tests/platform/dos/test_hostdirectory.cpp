@@ -177,14 +177,8 @@ class EntriesWithoutTypes : public testing::Test {
 
 // Sets a link's own modification time to a local date and time.
 void setLinkTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {test::localTime(year, month, day, hour, minute), 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 

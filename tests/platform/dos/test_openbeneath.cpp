@@ -65,6 +65,43 @@ class OpenBeneathTest : public ::testing::Test {
         return std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
     }
 
+    // What 20,000 reads of `relative` through the drive found (the texts
+    // "outside" and "inside") while another thread keeps exchanging the names
+    // `original` and `swap` of the fixture.
+    struct SwapReads {
+        int outside = 0;
+        int inside = 0;
+    };
+
+    SwapReads readsWhileSwapping(const std::string& original, const std::string& swap,
+                                 const std::string& relative) const {
+        const std::string from = tree.path(original).string();
+        const std::string to = tree.path(swap).string();
+        const auto exchange = [&] {
+            return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+        };
+        SwapReads reads;
+        if (exchange() != 0) {
+            ADD_FAILURE() << "the file system cannot exchange names";
+            return reads;
+        }
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                exchange();
+            }
+        });
+        const HostTree root = drive();
+        for (int i = 0; i < 20000; ++i) {
+            const std::string contents = contentsOf(root, relative);
+            reads.outside += contents == "outside" ? 1 : 0;
+            reads.inside += contents == "inside" ? 1 : 0;
+        }
+        done = true;
+        swapper.join();
+        return reads;
+    }
+
     FixtureTree tree;
 };
 
@@ -160,30 +197,11 @@ TEST_F(OpenBeneathTest, LinksInACircleEndInsteadOfGoingRound) {
 TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
     tree.writeFile("drive/docs/victim.txt", "inside");
     fs::create_symlink(tree.path("outside/secret.txt"), tree.path("drive/docs/swap"));
-    const std::string victim = tree.path("drive/docs/victim.txt").string();
-    const std::string swap = tree.path("drive/docs/swap").string();
-    const auto exchange = [&] {
-        return renameat2(AT_FDCWD, victim.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
-    };
-    ASSERT_EQ(exchange(), 0) << "the file system cannot exchange names";
-    std::atomic<bool> done{false};
-    std::thread swapper([&] {
-        while (!done) {
-            exchange();
-        }
-    });
-    int outside = 0;
-    int inside = 0;
     // Through an absolute link, so that the walk that checks each link opens it.
-    for (int i = 0; i < 20000; ++i) {
-        const std::string contents = contentsOf(drive(), "absolute/victim.txt");
-        outside += contents == "outside" ? 1 : 0;
-        inside += contents == "inside" ? 1 : 0;
-    }
-    done = true;
-    swapper.join();
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(inside, 0);
+    const SwapReads reads =
+        readsWhileSwapping("drive/docs/victim.txt", "drive/docs/swap", "absolute/victim.txt");
+    EXPECT_EQ(reads.outside, 0);
+    EXPECT_GT(reads.inside, 0);
 }
 
 // A directory on the way is entered without following a link either: one swapped
@@ -192,30 +210,11 @@ TEST_F(OpenBeneathTest, AFileSwappedForALinkOutIsNeverReadOutside) {
 TEST_F(OpenBeneathTest, ADirectorySwappedForALinkOutIsNeverWalkedInto) {
     tree.writeFile("drive/docs/way/secret.txt", "inside");
     fs::create_directory_symlink(tree.path("outside"), tree.path("drive/docs/swap"));
-    const std::string way = tree.path("drive/docs/way").string();
-    const std::string swap = tree.path("drive/docs/swap").string();
-    const auto exchange = [&] {
-        return renameat2(AT_FDCWD, way.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
-    };
-    ASSERT_EQ(exchange(), 0) << "the file system cannot exchange names";
-    std::atomic<bool> done{false};
-    std::thread swapper([&] {
-        while (!done) {
-            exchange();
-        }
-    });
-    int outside = 0;
-    int inside = 0;
     // Through an absolute link, so that the walk that checks each link opens it.
-    for (int i = 0; i < 20000; ++i) {
-        const std::string contents = contentsOf(drive(), "absolute/way/secret.txt");
-        outside += contents == "outside" ? 1 : 0;
-        inside += contents == "inside" ? 1 : 0;
-    }
-    done = true;
-    swapper.join();
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(inside, 0);
+    const SwapReads reads =
+        readsWhileSwapping("drive/docs/way", "drive/docs/swap", "absolute/way/secret.txt");
+    EXPECT_EQ(reads.outside, 0);
+    EXPECT_GT(reads.inside, 0);
 }
 
 // The kernel's resolution refuses a ".." for a moment (EAGAIN) whenever a
